@@ -1,0 +1,6 @@
+// Effect hooks of quelde.so; the effect itself is not written yet.
+#include "frame/frame.h"
+
+void init_effect() {}
+void build_render_order() {}
+void teardown_effect() {}

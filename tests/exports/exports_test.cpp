@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <set>
+#include <string>
+
+namespace {
+
+const char* const PLUGINS[] = {"zorvane.so", "quelde.so", "brantic.so", "lopmere.so"};
+
+std::string plugin_path(const char* file) {
+    return std::string(OMBRIX_PLUGIN_DIR) + "/" + file;
+}
+
+// Names in the dynamic symbol table that the file itself defines.
+std::set<std::string> defined_dynamic_symbols(const std::string& path) {
+    std::set<std::string> names;
+    const std::string command = "nm -D --defined-only --format=posix '" + path + "'";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return names;
+    char line[1024];
+    while (std::fgets(line, sizeof line, pipe) != nullptr) {
+        std::string text(line);
+        names.insert(text.substr(0, text.find(' ')));
+    }
+    pclose(pipe);
+    return names;
+}
+
+}  // namespace
+
+TEST(Exports, every_plugin_exports_exactly_first_last_run) {
+    for (const char* file : PLUGINS) {
+        SCOPED_TRACE(file);
+        EXPECT_EQ(defined_dynamic_symbols(plugin_path(file)),
+                  (std::set<std::string>{"first", "last", "run"}));
+    }
+}
+
+TEST(Exports, plugin_without_host_names_does_not_load) {
+    // This test executable defines none of the host's names.
+    for (const char* file : PLUGINS) {
+        SCOPED_TRACE(file);
+        void* handle = dlopen(plugin_path(file).c_str(), RTLD_NOW | RTLD_LOCAL);
+        EXPECT_EQ(handle, nullptr);
+        if (handle != nullptr) {
+            dlclose(handle);
+            continue;
+        }
+        EXPECT_NE(std::string(dlerror()).find("undefined symbol"), std::string::npos);
+    }
+}
