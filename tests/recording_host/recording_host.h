@@ -19,7 +19,14 @@ namespace rec {
 // One recorded call. `text` is the call as "name(arg, arg, ...)": integers in
 // decimal, strings as they are, pointers as "null" or "ptr", floats with %.9g.
 // `floats` keeps every float argument (and the 16 floats of a matrix upload)
-// exactly, `ints` every integer argument, for bit-level checks.
+// exactly, `ints` every integer argument, for bit-level checks. glGen* and
+// glDelete* add the names they hand out or receive to `ints` after n (names
+// are handed out from 1 in order since reset()), shader_t::uniform adds the
+// location it answers; glVertexAttribPointer shows its offset as an integer.
+// Host methods record their object as the pointer: "uniform(ptr, u_mvp)",
+// "createshaders(ptr, <vertex or null>, null, <fragment>)", "~shader_t(ptr)",
+// "update(ptr)", "cleanup(ptr)", "~texture_t(ptr)", "gen_noise(ptr, w, h)",
+// "gen_fromfile(ptr, path, 0)"; "op_target2(name, w, h, samples)".
 struct call_t {
     std::string name;
     std::string text;
