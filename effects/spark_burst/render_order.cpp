@@ -1,0 +1,55 @@
+// The spark burst's frame: camera, spark step, upload and the two target blocks.
+#include "effects/spark_burst/spark_burst.h"
+
+#include "effects/common/camera.h"
+#include "frame/frame.h"
+
+namespace {
+
+void record_resolve_block(glm::ivec2 size) {
+    gr.op_attachment(GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, GL_R11F_G11F_B10F);
+    gr.op_target2("polys", size, 0);
+    gr.op_blitfb("polysAA");
+    gr.op_return();
+}
+
+void record_draw_block(glm::ivec2 size, int32_t count) {
+    gr.op_attachment(GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, GL_R11F_G11F_B10F);
+    gr.op_target2("polysAA", size, 8);
+    gr.op_shader(&shader);
+    gr.op_func(begin_draw_state);
+    gr.op_render(GL_POINTS, count, static_cast<int32_t>(vao));
+    gr.op_func(end_draw_state);
+    gr.op_return();
+}
+
+// Reset (host thread, uses rand) or simulate (parallel regions, no rand).
+void step_sparks(int32_t n) {
+    if (globals.get("zorv.reset") == 1) {
+        reset_sparks(sparks.data(), directions.data(), n);
+        return;
+    }
+    (void)globals.get("frameskip");  // read every simulated frame, not used
+    const float center = globals.getf("zorv.center");
+    // The pull's region ends in its barrier before integration starts.
+    if (center > PULL_THRESHOLD)
+        pull_to_axis(sparks.data(), n, center);
+    integrate_sparks(sparks.data(), n);
+}
+
+}  // namespace
+
+void build_render_order() {
+    const glm::ivec2 size = target_size(globals.getvec2("effureso"));
+    (void)globals.getf("effutime");  // begin_draw_state reads it again for the upload
+    mvp = spark_mvp(size);
+
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    const int32_t n = static_cast<int32_t>(sparks.size());
+    step_sparks(n);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(n) * static_cast<GLsizeiptr>(sizeof(spark_t)),
+                 n < 1 ? nullptr : sparks.data(), GL_STREAM_DRAW);
+
+    record_resolve_block(size);
+    record_draw_block(size, n);
+}
