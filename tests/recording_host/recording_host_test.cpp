@@ -53,6 +53,9 @@ TEST_F(RecordingHost, every_plugin_loads_against_it_and_registers) {
         rec::reset();
         rec::plugin_t plugin = rec::load_plugin(file);
         ASSERT_NE(plugin.handle, nullptr);
+        // Results of 128 give the spark burst's sampling a candidate inside
+        // the unit ball; the default 0 would be rejected for ever.
+        rec::script_rand({}, 128);
         plugin.first(nullptr);
         plugin.run();
         rec::call_products();
