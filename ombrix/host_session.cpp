@@ -1,0 +1,102 @@
+#include "ombrix/host_session.h"
+
+#include "host/ombrix.h"
+#include "ombrix/gl_context.h"
+#include "ombrix/orders.h"
+#include "ombrix/products.h"
+#include "ombrix/report.h"
+#include "ombrix/shaders.h"
+
+namespace config {
+uint8_t debug = 0;
+}
+
+namespace ombrix {
+
+host_session::host_session() {
+    clear_reports();
+    ombrix::parameters().clear();
+    reset_products();
+    config::debug = 0;
+}
+
+host_session::~host_session() { finish(); }
+
+bool host_session::open_context(std::string& error) {
+    context_ = open_gl_context(error);
+    return context_;
+}
+
+bool host_session::load_plugin(const std::string& path, std::string& error) {
+    plugin_t plugin;
+    if (!load_plugin_file(path, plugin, error))
+        return false;
+    plugins_.push_back(plugin);
+    return true;
+}
+
+void host_session::set_size(int width, int height) {
+    width_ = width;
+    height_ = height;
+}
+
+void host_session::set_fps(double fps) { fps_ = fps; }
+
+void host_session::set_debug(bool debug) { config::debug = debug ? 1 : 0; }
+
+parameter_store& host_session::parameters() { return ombrix::parameters(); }
+
+void host_session::start() {
+    if (started_)
+        return;
+    started_ = true;
+    for (plugin_t& plugin : plugins_) {
+        set_shader_owner(plugin.path);
+        plugin.first(nullptr);
+    }
+    set_shader_owner("");
+}
+
+void host_session::run_frame() {
+    start();
+    parameter_store& store = ombrix::parameters();
+    store.set_frame(frame_);
+    store.set_host_value("effureso", glm::vec3(static_cast<float>(width_), static_cast<float>(height_), 0.0f));
+    store.set_host_value("effutime", glm::vec3(static_cast<float>(frame_ / fps_), 0.0f, 0.0f));
+    for (plugin_t& plugin : plugins_)
+        plugin.run();
+    call_products();
+    solver().execute();
+    ++frame_;
+}
+
+void host_session::run_frames(int count) {
+    for (int i = 0; i < count; ++i)
+        run_frame();
+}
+
+bool host_session::read_target(const std::string& name, pixels_t& pixels) {
+    return solver().read(name, pixels.width, pixels.height, pixels.rgba);
+}
+
+int host_session::target_samples(const std::string& name) const {
+    const target_t* target = solver().find(name);
+    return target != nullptr ? target->samples : -1;
+}
+
+const std::vector<std::string>& host_session::last_block_order() const { return solver().last_order(); }
+
+void host_session::finish() {
+    if (started_)
+        for (plugin_t& plugin : plugins_)
+            plugin.last();
+    started_ = false;
+    // The function objects run plug-in code: drop them before the code goes.
+    reset_products();
+    solver().release();
+    for (auto it = plugins_.rbegin(); it != plugins_.rend(); ++it)
+        unload_plugin_file(*it);
+    plugins_.clear();
+}
+
+}  // namespace ombrix

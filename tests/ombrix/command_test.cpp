@@ -1,0 +1,201 @@
+// The `ombrix` command from outside: options, hostile inputs, frames on disk.
+#include "ombrix/png_io.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct result_t {
+    int status = -1;
+    std::string err;
+};
+
+// Runs the command with `args`, standard error captured.
+result_t run(const std::vector<std::string>& args) {
+    const std::string err_path = testing::TempDir() + "/ombrix_err_" + std::to_string(getpid());
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    std::vector<char*> argv;
+    std::string command = OMBRIX_COMMAND;
+    argv.push_back(command.data());
+    std::vector<std::string> copies(args);
+    for (std::string& arg : copies)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    result_t result;
+    if (posix_spawn(&pid, command.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    std::ifstream in(err_path);
+    std::stringstream text;
+    text << in.rdbuf();
+    result.err = text.str();
+    fs::remove(err_path);
+    return result;
+}
+
+class command : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = testing::TempDir() + "/ombrix_command_" + std::to_string(getpid()) + "_" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+    }
+    void TearDown() override { fs::remove_all(folder); }
+    std::string file(const std::string& name, const std::string& text) {
+        const std::string path = folder + "/" + name;
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+    std::vector<std::string> frames_in(const std::string& out) {
+        std::vector<std::string> names;
+        if (fs::is_directory(out))
+            for (const auto& entry : fs::directory_iterator(out))
+                names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    std::string folder;
+};
+
+const std::string PLAIN = PROBE_DIR "/ombrix_probe_plain.so";
+
+TEST_F(command, renders_every_frame_of_the_target_as_png) {
+    const std::string out = folder + "/out/nested";
+    file("stale.txt", "");
+    const result_t r = run({PLAIN, "--frames", "3", "--size", "32x16", "--out", out, "--target",
+                            "probe", "--set", "probe.mode=1", "--set=probe.colour=0.25,0.5,1"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(frames_in(out), (std::vector<std::string>{"000000.png", "000001.png", "000002.png"}));
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgba;
+    std::string error;
+    ASSERT_TRUE(ombrix::read_png_rgba(out + "/000002.png", width, height, rgba, error)) << error;
+    EXPECT_EQ(width, 4);  // the probe's target is 4x4 whatever the output size
+    EXPECT_EQ(height, 4);
+    EXPECT_EQ(rgba[0], 64);
+    EXPECT_EQ(rgba[1], 128);
+    EXPECT_EQ(rgba[2], 255);
+    EXPECT_TRUE(fs::exists(folder + "/stale.txt"));
+}
+
+TEST_F(command, rerun_overwrites_frames_and_leaves_other_files) {
+    const std::string out = folder + "/out";
+    fs::create_directories(out);
+    file("out/000000.png", "old");
+    file("out/notes.txt", "mine");
+    const result_t r = run({PLAIN, "--frames=1", "--out", out, "--set", "probe.mode=1", "--set",
+                            "probe.colour=1,1,1", "--target", "probe"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(frames_in(out), (std::vector<std::string>{"000000.png", "notes.txt"}));
+    EXPECT_GT(fs::file_size(out + "/000000.png"), 3u);
+}
+
+TEST_F(command, target_nobody_draws_is_written_black_at_the_output_size) {
+    const std::string out = folder + "/out";
+    const result_t r = run({PLAIN, "--frames", "2", "--size", "8x6", "--out", out, "--set", "probe.mode=0"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("no block drew the target \"polys\""), std::string::npos) << r.err;
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgba;
+    std::string error;
+    ASSERT_TRUE(ombrix::read_png_rgba(out + "/000001.png", width, height, rgba, error)) << error;
+    EXPECT_EQ(width, 8);
+    EXPECT_EQ(height, 6);
+}
+
+TEST_F(command, hostile_inputs_give_one_clear_message_and_write_no_frames) {
+    const std::string out = folder + "/out";
+    const std::string text_file = file("notes.txt", "not a plug-in\n");
+    const std::string bad_params = file("bad.params", "probe.mode = 1\nthis is not a setting\n");
+    const std::string blocker = file("blocker", "a file where a folder should be");
+    struct case_t {
+        std::vector<std::string> args;
+        int status;
+        std::string message;
+    } cases[] = {
+        {{PLAIN, "--bogus"}, 2, "unknown option \"--bogus\""},
+        {{PLAIN, "--frames", "ten"}, 2, "--frames expects a whole number"},
+        {{PLAIN, "--frames", "0"}, 2, "--frames expects a whole number"},
+        {{PLAIN, "--frames"}, 2, "option --frames needs a value"},
+        {{PLAIN, "--fps", "-3"}, 2, "--fps expects a positive number"},
+        {{PLAIN, "--fps", "nan"}, 2, "--fps expects a positive number"},
+        {{PLAIN, "--size", "0x0"}, 2, "--size expects WxH"},
+        {{PLAIN, "--size", "-5x3"}, 2, "--size expects WxH"},
+        {{PLAIN, "--size", "640"}, 2, "--size expects WxH"},
+        {{PLAIN, "--size", "99999x99999"}, 2, "beyond GL's limit"},
+        {{PLAIN, "--set", "probe.mode"}, 2, "--set: expected key=value"},
+        {{PLAIN, "--set", "probe.mode=one"}, 2, "malformed value \"one\""},
+        {{PLAIN, "--debug=1"}, 2, "option --debug takes no value"},
+        {{}, 2, "no plug-in file given"},
+        {{folder + "/missing.so"}, 2, "cannot load plug-in \"" + folder + "/missing.so\": No such file"},
+        {{text_file}, 2, "cannot load plug-in \"" + text_file + "\": "},
+        {{folder}, 2, "not a regular file"},
+        {{"/usr/lib/x86_64-linux-gnu/libpng16.so.16"}, 2, "not a plug-in (no export \"first\")"},
+        {{PROBE_DIR "/ombrix_missing_import.so"}, 2, "undefined symbol: name_that_no_host_defines"},
+        {{PLAIN, "--params", folder + "/none.params"}, 2, "cannot read parameter file"},
+        {{PLAIN, "--params", bad_params}, 2, bad_params + ":2: expected key=value"},
+        {{PLAIN, "--params", folder}, 2, "not a regular file"},
+        {{PLAIN, "--out", blocker + "/frames"}, 2, "cannot create output folder"},
+    };
+    for (case_t& c : cases) {
+        // Every case asks for frames, so a run that went on would leave some.
+        if (std::find(c.args.begin(), c.args.end(), "--out") == c.args.end()) {
+            c.args.insert(c.args.begin(), out);
+            c.args.insert(c.args.begin(), "--out");
+        }
+        const result_t r = run(c.args);
+        EXPECT_EQ(r.status, c.status) << c.message << "\n" << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        int messages = 0;
+        std::istringstream lines(r.err);
+        for (std::string line; std::getline(lines, line);)
+            messages += line.rfind("ombrix: ", 0) == 0;
+        EXPECT_EQ(messages, 1) << r.err;
+        EXPECT_TRUE(frames_in(out).empty()) << c.message;
+    }
+}
+
+TEST_F(command, unwritable_frame_stops_the_run_with_status_1) {
+    const std::string out = folder + "/out";
+    fs::create_directories(out + "/000001.png");  // a folder where frame 1 goes
+    fs::create_directories(out + "/000001.png/keep");
+    const result_t r = run({PLAIN, "--frames", "3", "--out", out, "--set", "probe.mode=1", "--set",
+                            "probe.colour=1,0,0", "--target", "probe"});
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find("run stopped after 1 of 3 frames; it is incomplete"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(out + "/000002.png"));
+    EXPECT_FALSE(fs::exists(out + "/000001.png.part"));
+}
+
+TEST_F(command, help_prints_usage_and_succeeds) {
+    const result_t r = run({"--help"});
+    EXPECT_EQ(r.status, 0);
+    const result_t bad = run({"--nope"});
+    EXPECT_NE(bad.err.find("usage: ombrix"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,221 @@
+// The host in-process on llvmpipe, driving the probe plug-in.
+#include "ombrix/gl_context.h"
+#include "ombrix/host_session.h"
+#include "ombrix/png_io.h"
+#include "ombrix/report.h"
+
+#include "host/ombrix.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <new>
+#include <string>
+#include <unistd.h>
+
+// Counters the probe plug-in increments; it imports them from this executable.
+int probe_builds = 0;
+int probe_firsts = 0;
+int probe_lasts = 0;
+
+namespace {
+
+using ombrix::pixels_t;
+
+int reports_containing(const std::string& text) {
+    int count = 0;
+    for (const std::string& message : ombrix::reports())
+        count += message.find(text) != std::string::npos;
+    return count;
+}
+
+// Every texel of the target holds exactly `rgba`.
+void expect_uniform(const pixels_t& pixels, float r, float g, float b, float a) {
+    ASSERT_GT(pixels.width, 0);
+    for (int y = 0; y < pixels.height; ++y)
+        for (int x = 0; x < pixels.width; ++x) {
+            EXPECT_EQ(pixels.at(x, y, 0), r) << x << "," << y;
+            EXPECT_EQ(pixels.at(x, y, 1), g) << x << "," << y;
+            EXPECT_EQ(pixels.at(x, y, 2), b) << x << "," << y;
+            EXPECT_EQ(pixels.at(x, y, 3), a) << x << "," << y;
+        }
+}
+
+class host_gl : public ::testing::Test {
+protected:
+    void SetUp() override {
+        probe_builds = probe_firsts = probe_lasts = 0;
+        session = new ombrix::host_session;
+        std::string error;
+        ASSERT_TRUE(session->open_context(error)) << error;
+        ASSERT_TRUE(session->load_plugin(PROBE_DIR "/ombrix_probe.so", error)) << error;
+    }
+    void TearDown() override { delete session; }
+
+    void set(const std::string& assignment) {
+        std::string error;
+        ASSERT_TRUE(session->parameters().set_assignment(assignment, error)) << error;
+    }
+    pixels_t read(const std::string& target) {
+        pixels_t pixels;
+        EXPECT_TRUE(session->read_target(target, pixels)) << target;
+        return pixels;
+    }
+
+    ombrix::host_session* session = nullptr;
+};
+
+TEST_F(host_gl, draw_reads_back_its_colour_and_each_frame_starts_cleared) {
+    // The probe blends additively: without the clear, three frames would add up.
+    set("probe.mode=1");
+    set("probe.colour=0.25,0.5,0.75");
+    session->run_frames(3);
+    const pixels_t pixels = read("probe");
+    EXPECT_EQ(pixels.width, 4);
+    EXPECT_EQ(pixels.height, 4);
+    expect_uniform(pixels, 0.25f, 0.5f, 0.75f, 1.0f);
+    EXPECT_EQ(session->target_samples("probe"), 0);
+}
+
+TEST_F(host_gl, sample_count_above_the_limit_is_clamped_and_reported_once) {
+    set("probe.mode=1");
+    set("probe.samples=8");
+    set("probe.colour=0.5,0.25,1");
+    session->run_frames(3);
+    ASSERT_GT(ombrix::gl_max_samples(), 0);
+    ASSERT_LT(ombrix::gl_max_samples(), 8) << "the clamp needs a GL that allows fewer than 8 samples";
+    EXPECT_EQ(session->target_samples("probe"), ombrix::gl_max_samples());
+    EXPECT_EQ(reports_containing("8 samples"), 1);
+    // The resolve of the multisample target gives the colour back.
+    expect_uniform(read("probe_resolved"), 0.5f, 0.25f, 1.0f, 1.0f);
+}
+
+TEST_F(host_gl, block_that_samples_a_target_runs_after_the_block_writing_it) {
+    // "second" is recorded first but reads "first".
+    set("probe.mode=2");
+    set("probe.colour=0.125,0.25,0.5");
+    session->run_frame();
+    EXPECT_EQ(session->last_block_order(), (std::vector<std::string>{"first", "second"}));
+    expect_uniform(read("first"), 0.125f, 0.25f, 0.5f, 1.0f);
+    expect_uniform(read("second"), 0.25f, 0.5f, 1.0f, 2.0f);
+}
+
+TEST_F(host_gl, blocks_in_a_cycle_run_earliest_recorded_first) {
+    // "ring" copies "ring2", "ring2" adds the colour to "ring": with the copy
+    // first, "ring2" gains one step per frame and "ring" stays one behind.
+    set("probe.mode=3");
+    set("probe.colour=0.25,0,0");
+    session->run_frames(4);
+    EXPECT_EQ(session->last_block_order(), (std::vector<std::string>{"ring", "ring2"}));
+    expect_uniform(read("ring2"), 1.0f, 0.0f, 0.0f, 4.0f);
+    expect_uniform(read("ring"), 0.75f, 0.0f, 0.0f, 3.0f);
+}
+
+TEST_F(host_gl, copy_from_a_target_nobody_writes_clears_and_is_reported_once) {
+    set("probe.mode=1@0");
+    set("probe.mode=4@1-");
+    set("probe.colour=1,1,1");
+    session->run_frame();
+    expect_uniform(read("probe"), 1.0f, 1.0f, 1.0f, 1.0f);
+    session->run_frames(3);
+    expect_uniform(read("probe"), 0.0f, 0.0f, 0.0f, 0.0f);
+    EXPECT_EQ(reports_containing("\"backdrop\""), 1);
+}
+
+TEST_F(host_gl, u_time_holds_effutime_of_the_frame) {
+    set("probe.mode=5");
+    session->set_fps(4.0);
+    session->run_frames(3);  // frames 0, 1, 2: the last at 2 / 4 seconds
+    expect_uniform(read("probe"), 0.5f, 0.0f, 0.0f, 1.0f);
+}
+
+TEST_F(host_gl, shader_that_does_not_compile_is_reported_and_draws_nothing) {
+    set("probe.mode=6");
+    set("probe.colour=1,1,1");
+    session->run_frames(2);
+    EXPECT_EQ(reports_containing("ombrix_probe.so\": the fragment stage does not compile"), 1);
+    EXPECT_EQ(reports_containing("nonsense"), 1) << "the GL log is part of the report";
+    expect_uniform(read("probe"), 0.0f, 0.0f, 0.0f, 0.0f);
+}
+
+TEST_F(host_gl, product_function_runs_once_per_frame_and_requests_do_not_pile_up) {
+    set("probe.mode=0");
+    for (int frame = 1; frame <= 5; ++frame) {
+        session->run_frame();
+        EXPECT_EQ(probe_builds, frame);
+        EXPECT_TRUE(gr2.requested_inputs.empty());
+    }
+    EXPECT_EQ(probe_firsts, 1);
+    EXPECT_EQ(probe_lasts, 0);
+    session->finish();
+    EXPECT_EQ(probe_lasts, 1);
+    EXPECT_EQ(probe_builds, 5);
+}
+
+TEST_F(host_gl, parameter_file_values_follow_their_frame_ranges) {
+    const std::string path = testing::TempDir() + "/ranges_" + std::to_string(getpid()) + ".params";
+    std::ofstream(path) << "# probe fill, red on frame 0, green from frame 1\n"
+                           "probe.mode = 1\n"
+                           "probe.colour = 1, 0, 0 @ 0\n"
+                           "probe.colour = 0, 1, 0 @ 1-   # later lines win\n";
+    std::string error;
+    ASSERT_TRUE(session->parameters().load_file(path, error)) << error;
+    std::remove(path.c_str());
+    session->run_frame();
+    expect_uniform(read("probe"), 1.0f, 0.0f, 0.0f, 1.0f);
+    session->run_frames(2);
+    expect_uniform(read("probe"), 0.0f, 1.0f, 0.0f, 1.0f);
+}
+
+TEST_F(host_gl, unset_parameter_reads_zero_and_is_reported_once) {
+    session->run_frames(3);
+    EXPECT_EQ(reports_containing("parameter \"probe.mode\" is not set"), 1);
+    EXPECT_EQ(probe_builds, 3);
+}
+
+TEST(host_loader, plugin_with_a_missing_import_fails_naming_file_and_symbol) {
+    ombrix::host_session session;
+    std::string error;
+    ASSERT_TRUE(session.open_context(error)) << error;
+    EXPECT_FALSE(session.load_plugin(PROBE_DIR "/ombrix_missing_import.so", error));
+    EXPECT_NE(error.find("ombrix_missing_import.so"), std::string::npos) << error;
+    EXPECT_NE(error.find("undefined symbol: name_that_no_host_defines"), std::string::npos) << error;
+}
+
+TEST(host_textures, texture_methods_work_on_a_bitwise_copy) {
+    ombrix::host_session session;
+    std::string error;
+    ASSERT_TRUE(session.open_context(error)) << error;
+    const std::string path = testing::TempDir() + "/tex_" + std::to_string(getpid()) + ".png";
+    const std::vector<unsigned char> rgb = {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255};
+    ASSERT_TRUE(ombrix::write_png_rgb(path, 2, 2, rgb, error)) << error;
+
+    alignas(texture_t) unsigned char copy_bytes[sizeof(texture_t)];
+    {
+        texture_t local;
+        local.gen_fromfile(path.c_str(), false);
+        std::memcpy(copy_bytes, static_cast<const void*>(&local), sizeof(texture_t));
+    }  // the source's destructor runs while the copy lives on
+    std::remove(path.c_str());
+    texture_t& copy = *std::launder(reinterpret_cast<texture_t*>(copy_bytes));
+    EXPECT_EQ(copy.size, glm::ivec2(2, 2));
+    ASSERT_NE(copy.pixels, nullptr);
+    EXPECT_EQ(copy.pixels[4 * 1 + 1], 255);  // the second texel is green
+    copy.update();
+    EXPECT_NE(copy.texture, 0u);
+    EXPECT_FALSE(copy.dirty);
+    copy.cleanup();
+    EXPECT_EQ(copy.texture, 0u);
+    EXPECT_EQ(copy.pixels, nullptr);
+
+    texture_t noise;
+    noise.gen_noise(glm::ivec2(8, 4));
+    EXPECT_EQ(noise.size, glm::ivec2(8, 4));
+    noise.update();
+    EXPECT_NE(noise.texture, 0u);
+    noise.cleanup();
+}
+
+}  // namespace
