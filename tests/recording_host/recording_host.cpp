@@ -22,6 +22,7 @@ struct state_t {
     std::vector<call_t> calls;
     std::map<std::string, param_t> params;
     std::function<void(const std::string&)> param_hook;
+    std::function<void(const std::string&, texture_t*)> texture_hook;
     std::vector<int> rand_script;
     size_t rand_next = 0;
     int rand_after = 0;
@@ -164,6 +165,10 @@ std::vector<std::string> call_texts_named(const std::string& prefix) {
 
 void clear_calls() { state().calls.clear(); }
 
+void on_texture_call(std::function<void(const std::string& method, texture_t* texture)> hook) {
+    state().texture_hook = std::move(hook);
+}
+
 void reset() {
     state_t& s = state();
     s = state_t{};
@@ -221,7 +226,8 @@ void run_recorded_callbacks() {
 
 plugin_t load_plugin(const std::string& file) {
     plugin_t plugin;
-    const std::string path = std::string(OMBRIX_PLUGIN_DIR) + "/" + file;
+    const std::string path =
+        file.find('/') == std::string::npos ? std::string(OMBRIX_PLUGIN_DIR) + "/" + file : file;
     plugin.handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (plugin.handle == nullptr) {
         ADD_FAILURE() << "cannot load " << path << ": " << dlerror();
@@ -322,18 +328,41 @@ int shader_t::uniform(const char* name) {
 
 shader_t::~shader_t() {
     ++state().shader_destructors;
-    recorder("~shader_t").p(this);
+    recorder r("~shader_t");
+    r.p(this);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(this);
+    for (size_t k = 0; k < sizeof(shader_t); ++k)
+        r.extra_int(bytes[k]);
 }
+
+namespace {
+void texture_called(const char* method, texture_t* texture) {
+    if (state().texture_hook)
+        state().texture_hook(method, texture);
+}
+}  // namespace
 
 void texture_t::gen_fromfile(const char* path, bool keep_pixels) {
     recorder("gen_fromfile").p(this).s(path).i(keep_pixels);
+    texture_called("gen_fromfile", this);
 }
-void texture_t::gen_noise(glm::ivec2 size) { recorder("gen_noise").p(this).i(size.x).i(size.y); }
-void texture_t::update() { recorder("update").p(this); }
-void texture_t::cleanup() { recorder("cleanup").p(this); }
+void texture_t::gen_noise(glm::ivec2 size) {
+    recorder("gen_noise").p(this).i(size.x).i(size.y);
+    texture_called("gen_noise", this);
+}
+void texture_t::update() {
+    recorder("update").p(this);
+    texture_called("update", this);
+}
+void texture_t::cleanup() {
+    recorder("cleanup").p(this);
+    texture_called("cleanup", this);
+}
+// Releases nothing: a bitwise copy of this object may live on.
 texture_t::~texture_t() {
     ++state().texture_destructors;
     recorder("~texture_t").p(this);
+    texture_called("~texture_t", this);
 }
 
 // ------------------------------------------------------------------ the runtime

@@ -84,7 +84,14 @@ struct shader_build_t {
 };
 std::vector<shader_build_t>& shader_builds();
 
-// Destructor and method calls on host objects, by address, for the lifecycle tests.
+// Called on every texture_t method (gen_fromfile, gen_noise, update, cleanup,
+// ~texture_t) with the method's name and the object, after the call is
+// recorded; lets a test look at or change the object, or throw (null = none).
+void on_texture_call(std::function<void(const std::string& method, texture_t* texture)> hook);
+
+// Destructor and method calls on host objects, by address, for the lifecycle
+// tests. A "~shader_t" call keeps in `ints` the sizeof(shader_t) bytes the
+// object held when its destructor began.
 int64_t shader_destructor_calls();
 int64_t texture_destructor_calls();
 
@@ -99,7 +106,9 @@ struct plugin_t {
     void (*run)() = nullptr;
     void (*last)() = nullptr;
 };
-plugin_t load_plugin(const std::string& file);  // "zorvane.so"; fails the test on error
+// "zorvane.so", or a path holding a '/' for a plug-in built elsewhere; fails
+// the test on error.
+plugin_t load_plugin(const std::string& file);
 void unload_plugin(plugin_t& plugin);           // dlclose: runs the plug-in's static destructors
 
 // Calls the function object of every product slot whose key is set, once.
