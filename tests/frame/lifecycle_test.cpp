@@ -18,10 +18,18 @@ protected:
     void TearDown() override { rec::reset(); }
 };
 
+// rand answering 128 everywhere: the spark burst's direction sampling
+// rejects every candidate outside the unit ball and would draw forever from
+// the recording host's default of 0, which puts all three coordinates at -1.
+void script_accepting_rand() {
+    rec::script_rand({}, 128);
+}
+
 // Loads, runs `first` with `arg`, and gives back what it recorded; the plug-in
 // is unloaded again so that the next load starts from its static state.
 std::vector<std::string> calls_of_first(const char* file, void* arg) {
     rec::reset();
+    script_accepting_rand();
     rec::plugin_t plugin = rec::load_plugin(file);
     if (plugin.handle == nullptr)
         return {};
@@ -45,6 +53,7 @@ TEST_F(Lifecycle, empty_texture_list_run_goes_straight_to_registration_and_last_
     for (const char* file : PLUGINS) {
         SCOPED_TRACE(file);
         rec::reset();
+        script_accepting_rand();
         rec::plugin_t plugin = rec::load_plugin(file);
         ASSERT_NE(plugin.handle, nullptr);
         plugin.first(nullptr);
