@@ -1,0 +1,15 @@
+// Turns a parsed SVG drawing into the emblem's triangles.
+#pragma once
+
+#include "compat/nanosvg/nanosvg.h"
+#include "effects/vector_emblem/tessellator.h"
+
+// Centres the tessellator on the drawing and runs every shape, in document
+// order, through it: colour, one polygon per path, then process_shape. The
+// triangles land in the tessellator's out array.
+void tessellate_image(const NSVGimage& image, tessellator_t& tess);
+
+// One path into one polygon of tess.shape_polys (and its bounds corner into
+// tess.path_mins): flattened at tolerance 5, closed if the path is, with
+// near-duplicate points dropped into survivors, turned counter-clockwise.
+void add_path(const NSVGpath& path, tessellator_t& tess, glm::vec2* survivors);

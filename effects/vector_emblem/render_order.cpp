@@ -1,0 +1,46 @@
+// The vector emblem's frame: the draw block into "polysAA", then its resolve
+// into "polys", and the uniforms set while the draw block runs.
+#include "effects/vector_emblem/vector_emblem.h"
+
+#include "effects/common/camera.h"
+#include "frame/frame.h"
+
+void draw_emblem() {
+    gr.op_shader(&shader);
+    gr.op_func(begin_draw_state);
+    gr.op_render(GL_TRIANGLES, vertex_count, static_cast<int32_t>(vao));
+}
+
+void build_render_order() {
+    const glm::ivec2 size = target_size(globals.getvec2("effureso"));
+    // The ratio of the truncated sizes. A height of 0 gives an infinite or NaN
+    // ratio; the blocks are recorded all the same.
+    aspect = glm::vec2(aspect_ratio(size), 1.0f);
+    globals.getf("effutime");  // read as the host expects; the emblem does not use it
+
+    // Draw first: nothing is copied into "polysAA" before the draw.
+    gr.op_attachment(GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, GL_R11F_G11F_B10F);
+    gr.op_target2("polysAA", size, 8);
+    draw_emblem();
+    gr.op_return();
+
+    gr.op_attachment(GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, GL_R11F_G11F_B10F);
+    gr.op_target2("polys", size, 0);
+    gr.op_blitfb("polysAA");
+    gr.op_return();
+}
+
+void begin_draw_state() {
+    // Read while the host executes the block, so a change of "quelde.as" or
+    // "quelde.mycol" after the recording shows in this draw. Each value is
+    // fetched before its location; locations go to GL as the host answers.
+    const float scale = globals.getf("quelde.as");
+    const int scale_location = shader.uniform("u_as");
+    glUniform1f(scale_location, scale);
+    const glm::vec3 colour = globals.getvec3("quelde.mycol");
+    const int colour_location = shader.uniform("u_mycol");
+    glUniform3f(colour_location, colour.x, colour.y, colour.z);
+    const int aspect_location = shader.uniform("u_myaspect");
+    glUniform2f(aspect_location, aspect.x, aspect.y);
+    // Blending, depth and culling are left as the host has them.
+}

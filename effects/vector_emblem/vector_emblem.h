@@ -1,0 +1,17 @@
+// The vector emblem's globals and its per-frame functions.
+#pragma once
+
+#include <glm/vec2.hpp>
+
+#include <cstdint>
+
+// Zero-filled at load; none has an initialiser of its own.
+extern glm::vec2 aspect;       // (w / h, 1) of the latest recording, read by begin_draw_state
+extern int32_t vertex_count;   // emblem_vertex_t records in vbo, set once by init_effect
+extern uint32_t vao;           // vertex array describing vbo
+extern uint32_t vbo;           // the emblem's triangles, uploaded once
+
+// The draw block's drawing step: program, callback, the whole mesh.
+void draw_emblem();
+// Before the draw, with the emblem's program in use: scale, colour, aspect.
+void begin_draw_state();
