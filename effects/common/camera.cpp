@@ -22,6 +22,16 @@ glm::ivec2 target_size(glm::vec2 effureso) {
     return glm::ivec2(truncate_to_int32(effureso.x), truncate_to_int32(effureso.y));
 }
 
+namespace {
+bool usable_extent(float value) {
+    return value >= 1.0f && value < 2147483648.0f;
+}
+}  // namespace
+
+bool resolution_usable(glm::vec2 effureso) {
+    return usable_extent(effureso.x) && usable_extent(effureso.y);
+}
+
 float aspect_ratio(glm::ivec2 size) {
     return static_cast<float>(size.x) / static_cast<float>(size.y);
 }

@@ -16,6 +16,12 @@ int32_t truncate_to_int32(float value);
 // (w, h): "effureso" truncated component by component.
 glm::ivec2 target_size(glm::vec2 effureso);
 
+// Whether "effureso" truncates to a target size the camera and GL can take:
+// both components at least 1 and inside the signed 32-bit range (NaN fails).
+// Outside it the aspect ratio is 0/0, infinite or negative and the targets
+// empty or negative.
+bool resolution_usable(glm::vec2 effureso);
+
 // float(w) / float(h), one single-precision division.
 float aspect_ratio(glm::ivec2 size);
 

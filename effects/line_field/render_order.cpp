@@ -4,6 +4,7 @@
 #include "effects/line_field/line_field.h"
 
 #include "effects/common/camera.h"
+#include "effects/common/finite.h"
 #include "effects/line_field/view.h"
 #include "frame/frame.h"
 
@@ -45,8 +46,9 @@ void build_render_order() {
     const glm::ivec2 size = target_size(effureso);
     line_width = static_cast<float>(size.x) / LINE_WIDTH_DIVISOR;
     const float aspect = aspect_ratio(size);
-    const float rotta = globals.getf("brantic.rotta");
-    const float rotta2 = globals.getf("brantic.rotta2");
+    // sin and cos of a NaN or infinite turn are NaN, and so would be the matrix.
+    const float rotta = finite_or_zero(globals.getf("brantic.rotta"));
+    const float rotta2 = finite_or_zero(globals.getf("brantic.rotta2"));
     mvp = line_field_matrix(aspect, rotta, rotta2);
 
     record_resolve_block(size);
@@ -62,12 +64,12 @@ void begin_draw_state() {
     glUniform1f(bg_location, 1.0f);
     const int width_location = shader.uniform("u_linewidth");
     glUniform1f(width_location, line_width);
-    const float effutime = globals.getf("effutime");
+    const float effutime = finite_or_zero(globals.getf("effutime"));
     const int time_location = shader.uniform("u_effutime");
     glUniform1f(time_location, effutime);
     const glm::vec2 contract = globals.getvec2("brantic.contract");
     const int contract_location = shader.uniform("u_contract");
-    glUniform2f(contract_location, contract.x, contract.y);
+    glUniform2f(contract_location, finite_or_zero(contract.x), finite_or_zero(contract.y));
 
     // Nothing is saved: the line width and the blend function stay set after
     // the draw, for whatever the host runs next.

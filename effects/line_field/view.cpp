@@ -39,10 +39,6 @@ glm::mat4 view_translation() {
     return t;
 }
 
-bool usable_extent(float value) {
-    return value >= 1.0f && value < 2147483648.0f;
-}
-
 }  // namespace
 
 glm::mat4 line_field_matrix(float aspect, float rotta, float rotta2) {
@@ -58,8 +54,4 @@ glm::mat4 line_field_matrix(float aspect, float rotta, float rotta2) {
     model = model * rotation_y(c2, s2);
     model = model * quarter;
     return camera_projection(aspect) * view_translation() * model;
-}
-
-bool resolution_usable(glm::vec2 effureso) {
-    return usable_extent(effureso.x) && usable_extent(effureso.y);
 }

@@ -14,7 +14,3 @@ constexpr float LINE_WIDTH_DIVISOR = 7502.0f;
 // * Rx(HALF_TURN / 2), in single precision and in this order. Only the sines
 // and cosines of rotta * HALF_TURN and of rotta2 are evaluated at run time.
 glm::mat4 line_field_matrix(float aspect, float rotta, float rotta2);
-
-// Whether "effureso" truncates to a target size the camera and GL can take:
-// both components at least 1 and inside the signed 32-bit range (NaN fails).
-bool resolution_usable(glm::vec2 effureso);

@@ -1,5 +1,6 @@
 #include "effects/spark_burst/spark_burst.h"
 
+#include "effects/common/finite.h"
 #include "frame/frame.h"
 
 #include <glm/gtc/type_ptr.hpp>
@@ -8,9 +9,9 @@ void begin_draw_state() {
     // Each location is asked for right before its upload and used unchecked;
     // the parameters are read when the host runs the draw, not when recorded.
     glUniformMatrix4fv(shader.uniform("u_mvp"), 1, GL_FALSE, glm::value_ptr(mvp));
-    const float effutime = globals.getf("effutime");
+    const float effutime = finite_or_zero(globals.getf("effutime"));
     glUniform1f(shader.uniform("u_effutime"), effutime);
-    const float colorfade = globals.getf("zorv.colorfade");
+    const float colorfade = finite_or_zero(globals.getf("zorv.colorfade"));
     glUniform1f(shader.uniform("u_colorfade"), colorfade);
 
     // Additive: sparks on the same pixel add up instead of covering each other.

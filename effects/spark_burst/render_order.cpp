@@ -2,6 +2,7 @@
 #include "effects/spark_burst/spark_burst.h"
 
 #include "effects/common/camera.h"
+#include "effects/common/finite.h"
 #include "frame/frame.h"
 
 namespace {
@@ -30,7 +31,8 @@ void step_sparks(int32_t n) {
         return;
     }
     (void)globals.get("frameskip");  // read every simulated frame, not used
-    const float center = globals.getf("zorv.center");
+    // An infinite strength would put 0 * inf = NaN into the positions.
+    const float center = finite_or_zero(globals.getf("zorv.center"));
     // The pull's region ends in its barrier before integration starts.
     if (center > PULL_THRESHOLD)
         pull_to_axis(sparks.data(), n, center);
@@ -40,8 +42,17 @@ void step_sparks(int32_t n) {
 }  // namespace
 
 void build_render_order() {
-    const glm::ivec2 size = target_size(globals.getvec2("effureso"));
+    const glm::vec2 effureso = globals.getvec2("effureso");
     (void)globals.getf("effutime");  // begin_draw_state reads it again for the upload
+
+    // A resolution that truncates below 1 (or past the 32-bit range) would
+    // give GL an empty target and the camera a 0/0 or infinite aspect. Such a
+    // frame records nothing: the sparks stand still and keep their upload,
+    // and the matrix of the last usable frame stays.
+    if (!resolution_usable(effureso))
+        return;
+
+    const glm::ivec2 size = target_size(effureso);
     mvp = spark_mvp(size);
 
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
