@@ -14,36 +14,43 @@ namespace {
 
 struct parameter_t {
     const char* key;
-    float x, y;  // a usable value; y only for the two-component parameters
+    float x, y, z;  // a usable value; y and z only for the parameters of more components
 };
 
 // Usable values for every float parameter a plug-in reads, so that each
 // frame uses all of them (a pull strength above the threshold included).
 const parameter_t USABLE[] = {
-    {"effutime", 1.5f, 0.0f},
-    {"zorv.colorfade", 0.25f, 0.0f},
-    {"zorv.center", 0.5f, 0.0f},
-    {"brantic.rotta", 0.25f, 0.0f},
-    {"brantic.rotta2", 0.5f, 0.0f},
-    {"brantic.contract", 0.9f, 0.8f},
+    {"effutime", 1.5f, 0.0f, 0.0f},
+    {"zorv.colorfade", 0.25f, 0.0f, 0.0f},
+    {"zorv.center", 0.5f, 0.0f, 0.0f},
+    {"quelde.as", 1.25f, 0.0f, 0.0f},
+    {"quelde.mycol", 0.5f, 0.25f, 1.0f},
+    {"brantic.rotta", 0.25f, 0.0f, 0.0f},
+    {"brantic.rotta2", 0.5f, 0.0f, 0.0f},
+    {"brantic.contract", 0.9f, 0.8f, 0.0f},
 };
 
 void set_usable_parameters() {
     rec::set_param("effureso", 64.0f, 32.0f);
     for (const parameter_t& p : USABLE)
-        rec::set_param(p.key, p.x, p.y);
+        rec::set_param(p.key, p.x, p.y, p.z);
 }
 
 struct component_case_t {
     const char* file;
     const char* key;
-    int component;  // 0 = x, 1 = y
+    int component;  // 0 = x, 1 = y, 2 = z
 };
 
 const component_case_t COMPONENTS[] = {
     {"zorvane.so", "effutime", 0},
     {"zorvane.so", "zorv.colorfade", 0},
     {"zorvane.so", "zorv.center", 0},
+    {"quelde.so", "effutime", 0},
+    {"quelde.so", "quelde.as", 0},
+    {"quelde.so", "quelde.mycol", 0},
+    {"quelde.so", "quelde.mycol", 1},
+    {"quelde.so", "quelde.mycol", 2},
     {"brantic.so", "effutime", 0},
     {"brantic.so", "brantic.rotta", 0},
     {"brantic.so", "brantic.rotta2", 0},
@@ -54,7 +61,8 @@ const component_case_t COMPONENTS[] = {
 void set_component(const char* key, int component, float value) {
     for (const parameter_t& p : USABLE)
         if (std::string(p.key) == key)
-            rec::set_param(key, component == 0 ? value : p.x, component == 1 ? value : p.y);
+            rec::set_param(key, component == 0 ? value : p.x, component == 1 ? value : p.y,
+                           component == 2 ? value : p.z);
 }
 
 // Three frames with the component set to `value`: the spark burst's pull acts
@@ -81,7 +89,7 @@ TEST(HostileFloatParameter, nan_and_infinity_are_read_as_zero) {
     const float values[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
                             -std::numeric_limits<float>::infinity()};
     for (const component_case_t& c : COMPONENTS) {
-        SCOPED_TRACE(std::string(c.file) + " " + c.key + (c.component == 0 ? ".x" : ".y"));
+        SCOPED_TRACE(std::string(c.file) + " " + c.key + "." + "xyz"[c.component]);
         std::string non_finite;
         bool uploads_finite = true;
         const std::vector<hostile::frame_record_t> with_zero = frames_with(c, 0.0f, non_finite, uploads_finite);

@@ -2,12 +2,16 @@
 // number, past the 32-bit range. The spark burst and the line field record
 // nothing on such a frame and make no GL call; the next usable frame is the
 // frame it would have been without the hostile one in between (the sparks
-// stood still).
+// stood still). The vector emblem records both blocks with the truncated size
+// and uploads the ratio of the truncated sizes, whatever they are.
 #include "tests/hostile/frames.h"
 #include "tests/hostile/gl_values.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -60,6 +64,53 @@ TEST(HostileResolution, unusable_effureso_records_nothing_and_the_next_frame_goe
             hostile::stopped_plugin(plugin);
         }
     }
+}
+
+uint32_t bits(float value) {
+    uint32_t b;
+    std::memcpy(&b, &value, sizeof b);
+    return b;
+}
+
+TEST(HostileResolution, the_emblem_records_both_blocks_with_the_truncated_size) {
+    struct emblem_case_t {
+        int w, h;      // both targets
+        float aspect;  // the x of u_myaspect
+    };
+    // In the order of HOSTILE_RESOLUTIONS. A NaN component truncates to 0, one
+    // past the 32-bit range to its nearest end.
+    const emblem_case_t expected[] = {
+        {0, 0, std::numeric_limits<float>::quiet_NaN()},
+        {-5, 3, -5.0f / 3.0f},
+        {0, 1, 0.0f},
+        {INT32_MAX, INT32_MAX, 1.0f},
+    };
+    rec::plugin_t plugin = hostile::started_plugin("quelde.so");
+    ASSERT_NE(plugin.handle, nullptr);
+    for (size_t k = 0; k < std::size(HOSTILE_RESOLUTIONS); ++k) {
+        const resolution_case_t& c = HOSTILE_RESOLUTIONS[k];
+        const emblem_case_t& e = expected[k];
+        SCOPED_TRACE(c.label);
+        rec::set_param("effureso", c.x, c.y);
+        hostile::host_frame(plugin);
+
+        std::vector<std::vector<int64_t>> targets;
+        std::vector<float> aspect;
+        for (const rec::call_t& call : rec::calls()) {
+            if (call.name == "op_target2")
+                targets.push_back(call.ints);
+            if (call.name == "glUniform2f")
+                aspect = call.floats;
+        }
+        EXPECT_EQ(targets, (std::vector<std::vector<int64_t>>{{e.w, e.h, 8}, {e.w, e.h, 0}}));
+        ASSERT_EQ(aspect.size(), 2u);
+        if (std::isnan(e.aspect))
+            EXPECT_TRUE(std::isnan(aspect[0])) << "0 / 0";
+        else
+            EXPECT_EQ(bits(aspect[0]), bits(e.aspect));
+        EXPECT_EQ(aspect[1], 1.0f);
+    }
+    hostile::stopped_plugin(plugin);
 }
 
 }  // namespace
