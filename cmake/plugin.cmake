@@ -9,7 +9,8 @@ function(ombrix_plugin name product_key)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE glm::glm)
   set(map ${PROJECT_SOURCE_DIR}/frame/exports.map)
-  target_link_options(${name} PRIVATE -Wl,--version-script=${map})
+  # The file's name is also its module name (soname) in the dynamic section.
+  target_link_options(${name} PRIVATE -Wl,--version-script=${map} -Wl,-soname,${name}.so)
   set_target_properties(${name} PROPERTIES
     PREFIX "" SUFFIX ".so"
     LIBRARY_OUTPUT_DIRECTORY ${OMBRIX_PLUGIN_DIR}

@@ -30,7 +30,35 @@ std::set<std::string> defined_dynamic_symbols(const std::string& path) {
     return names;
 }
 
+// The module name the dynamic section carries, empty without one.
+std::string soname(const std::string& path) {
+    const std::string command = "readelf -d '" + path + "'";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return {};
+    std::string name;
+    char line[1024];
+    while (std::fgets(line, sizeof line, pipe) != nullptr) {
+        const std::string text(line);
+        if (text.find("(SONAME)") == std::string::npos)
+            continue;
+        const size_t open = text.find('[');
+        const size_t close = text.find(']', open);
+        if (open != std::string::npos && close != std::string::npos)
+            name = text.substr(open + 1, close - open - 1);
+    }
+    pclose(pipe);
+    return name;
+}
+
 }  // namespace
+
+TEST(Exports, every_plugin_carries_its_file_name_as_module_name) {
+    for (const char* file : PLUGINS) {
+        SCOPED_TRACE(file);
+        EXPECT_EQ(soname(plugin_path(file)), file);
+    }
+}
 
 TEST(Exports, every_plugin_exports_exactly_first_last_run) {
     for (const char* file : PLUGINS) {
