@@ -57,7 +57,9 @@ void host_session::start() {
     set_shader_owner("");
 }
 
-void host_session::run_frame() {
+void host_session::run_frame() { run_frame(execution_order); }
+
+void host_session::run_frame(order_rule_t rule) {
     start();
     parameter_store& store = ombrix::parameters();
     store.set_frame(frame_);
@@ -66,7 +68,7 @@ void host_session::run_frame() {
     for (plugin_t& plugin : plugins_)
         plugin.run();
     call_products();
-    solver().execute();
+    solver().execute(rule);
     ++frame_;
 }
 

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "ombrix/loader.h"
+#include "ombrix/orders.h"
 #include "ombrix/parameters.h"
 
 #include <string>
@@ -46,6 +47,8 @@ public:
     // One frame: host values, `run` of every plug-in, the product functions,
     // then the recorded orders.
     void run_frame();
+    // The same frame with its blocks run in the order `rule` picks.
+    void run_frame(order_rule_t rule);
     void run_frames(int count);
     int frames_run() const { return frame_; }
 

@@ -342,7 +342,7 @@ void order_solver::release() {
 
 // ---- [SECTION] execution ---------------------------------------------------
 
-void order_solver::execute() {
+void order_solver::execute(order_rule_t rule) {
     if (open_)
         close();
     std::vector<block_t> blocks;
@@ -350,7 +350,7 @@ void order_solver::execute() {
     last_order_.clear();
     if (empty_vao_ == 0)
         glGenVertexArrays(1, &empty_vao_);
-    for (size_t index : execution_order(blocks)) {
+    for (size_t index : rule(blocks)) {
         const block_t& block = blocks[index];
         if (block.texture_source)
             run_texture_source(block);

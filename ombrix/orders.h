@@ -59,6 +59,9 @@ struct target_t {
 // The order in which recorded blocks run (indices into `blocks`).
 std::vector<size_t> execution_order(const std::vector<block_t>& blocks);
 
+// A rule that picks the order of a frame's blocks, as execution_order does.
+using order_rule_t = std::vector<size_t> (*)(const std::vector<block_t>& blocks);
+
 class order_solver {
 public:
     // Recording (what the ordersolver_t methods forward to).
@@ -68,8 +71,10 @@ public:
     void add(operation_t operation, const char* what);
     void close();
 
-    // Runs the blocks recorded since the last call, then forgets them.
-    void execute();
+    // Runs the blocks recorded since the last call, then forgets them. The
+    // order is execution_order's unless another rule is given (tests use one
+    // to run blocks in an order another host may choose).
+    void execute(order_rule_t rule = execution_order);
     // Deletes every target (GL context current).
     void release();
 
