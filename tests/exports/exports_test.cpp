@@ -30,6 +30,24 @@ std::set<std::string> defined_dynamic_symbols(const std::string& path) {
     return names;
 }
 
+// Names the file imports without a library version: the host's names.
+std::set<std::string> host_imports(const std::string& path) {
+    std::set<std::string> names;
+    const std::string command = "nm -D --undefined-only --format=posix '" + path + "'";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return names;
+    char line[1024];
+    while (std::fgets(line, sizeof line, pipe) != nullptr) {
+        const std::string text(line);
+        const std::string name = text.substr(0, text.find(' '));
+        if (name.find('@') == std::string::npos && text.find(" U") != std::string::npos)
+            names.insert(name);
+    }
+    pclose(pipe);
+    return names;
+}
+
 // The module name the dynamic section carries, empty without one.
 std::string soname(const std::string& path) {
     const std::string command = "readelf -d '" + path + "'";
@@ -78,6 +96,14 @@ TEST(Exports, plugin_without_host_names_does_not_load) {
             dlclose(handle);
             continue;
         }
-        EXPECT_NE(std::string(dlerror()).find("undefined symbol"), std::string::npos);
+        // The loader names the import it could not bind: one of the host's
+        // names, which the file imports without a library version.
+        const std::string error = dlerror();
+        const std::string marker = "undefined symbol: ";
+        const size_t at = error.find(marker);
+        ASSERT_NE(at, std::string::npos) << error;
+        const size_t begin = at + marker.size();
+        const std::string missing = error.substr(begin, error.find_first_of(" ,", begin) - begin);
+        EXPECT_EQ(host_imports(plugin_path(file)).count(missing), 1u) << error;
     }
 }
