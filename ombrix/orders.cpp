@@ -429,7 +429,7 @@ void order_solver::run_target_block(const block_t& block) {
             if (found == targets_.end())
                 report_once("sampled:" + op.target,
                             "the block for \"" + block.target + "\" samples \"" + op.target +
-                                "\", which no block writes; it reads zero");
+                                "\", which no block writes; it reads (0, 0, 0, 1), GL's value for a texture without an image");
             const GLuint unit = units++;
             glActiveTexture(GL_TEXTURE0 + unit);
             if (found != targets_.end())

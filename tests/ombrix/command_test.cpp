@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -26,12 +27,21 @@ struct result_t {
     std::string err;
 };
 
-// Runs the command with `args`, standard error captured.
-result_t run(const std::vector<std::string>& args) {
-    const std::string err_path = testing::TempDir() + "/ombrix_err_" + std::to_string(getpid());
+// Runs the command with `args`, standard error captured into a file, or into
+// a terminal (a pseudo-terminal read back here) when `terminal` is set.
+result_t run(const std::vector<std::string>& args, bool terminal = false) {
+    std::string err_path = testing::TempDir() + "/ombrix_err_" + std::to_string(getpid());
+    int master = -1;
+    if (terminal) {
+        master = posix_openpt(O_RDWR | O_NOCTTY);
+        if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0)
+            return {};
+        err_path = ptsname(master);
+    }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(),
+                                     terminal ? O_WRONLY | O_NOCTTY : O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     std::vector<char*> argv;
     std::string command = OMBRIX_COMMAND;
@@ -48,6 +58,15 @@ result_t run(const std::vector<std::string>& args) {
         result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
     posix_spawn_file_actions_destroy(&actions);
+    if (terminal) {
+        // The child has exited: what it wrote waits in the terminal's buffer.
+        fcntl(master, F_SETFL, O_NONBLOCK);
+        char buffer[4096];
+        for (ssize_t got; (got = read(master, buffer, sizeof buffer)) > 0;)
+            result.err.append(buffer, static_cast<size_t>(got));
+        close(master);
+        return result;
+    }
     std::ifstream in(err_path);
     std::stringstream text;
     text << in.rdbuf();
@@ -160,6 +179,12 @@ TEST_F(command, hostile_inputs_give_one_clear_message_and_write_no_frames) {
         {{PLAIN, "--params", bad_params}, 2, bad_params + ":2: expected key=value"},
         {{PLAIN, "--params", folder}, 2, "not a regular file"},
         {{PLAIN, "--out", blocker + "/frames"}, 2, "cannot create output folder"},
+        {{PLAIN, "--out", blocker}, 2, "cannot create output folder"},
+        {{PLAIN, "--size", "64x99999"}, 2, "beyond GL's limit"},
+        {{PLAIN, "--size", "64x"}, 2, "--size expects WxH"},
+        {{PLAIN, "--set", "probe.mode=1,2,3,4"}, 2, "malformed value"},
+        {{PLAIN, "--set", "probe.mode=1@5-2"}, 2, "malformed frame range"},
+        {{PLAIN, folder + "/missing.so"}, 2, "cannot load plug-in \"" + folder + "/missing.so\""},
     };
     for (case_t& c : cases) {
         // Every case asks for frames, so a run that went on would leave some.
@@ -189,6 +214,18 @@ TEST_F(command, unwritable_frame_stops_the_run_with_status_1) {
     EXPECT_NE(r.err.find("run stopped after 1 of 3 frames; it is incomplete"), std::string::npos) << r.err;
     EXPECT_FALSE(fs::exists(out + "/000002.png"));
     EXPECT_FALSE(fs::exists(out + "/000001.png.part"));
+}
+
+TEST_F(command, progress_is_shown_on_a_terminal_only) {
+    const std::vector<std::string> args = {PLAIN, "--frames", "3", "--out", folder + "/out",
+                                           "--set", "probe.mode=0"};
+    const result_t on_terminal = run(args, true);
+    ASSERT_EQ(on_terminal.status, 0) << on_terminal.err;
+    EXPECT_NE(on_terminal.err.find("\rframe 1 of 3"), std::string::npos) << on_terminal.err;
+    EXPECT_NE(on_terminal.err.find("\rframe 3 of 3"), std::string::npos) << on_terminal.err;
+    const result_t to_file = run(args);
+    ASSERT_EQ(to_file.status, 0) << to_file.err;
+    EXPECT_EQ(to_file.err.find("frame 1 of"), std::string::npos) << to_file.err;
 }
 
 TEST_F(command, help_prints_usage_and_succeeds) {

@@ -9,6 +9,7 @@
 //   4 backdrop  "probe" starts from a copy of "backdrop" and draws nothing
 //   5 time      "probe" = (u_time, 0, 0, 1) by a full-target pass
 //   6 broken    "probe" drawn with a shader that does not compile
+//   7 unheld    "probe" = "nowhere" + "probe.colour", sampling a target nobody writes
 #include "frame/frame.h"
 
 #include <GL/glew.h>
@@ -138,6 +139,14 @@ void build_render_order() {
     case 6:
         open("probe", 0);
         gr.op_shader(&broken_shader);
+        gr.op_func(set_colour);
+        gr.op_blit();
+        gr.op_return();
+        break;
+    case 7:
+        open("probe", 0);
+        gr.op_shader(&add_shader);
+        gr.op_texsmp("u_src", "nowhere", 0);
         gr.op_func(set_colour);
         gr.op_blit();
         gr.op_return();
