@@ -1,6 +1,56 @@
+// Entry points of the SVG reader: reading the file, catching allocation
+// failures, freeing the image.
 #include "compat/nanosvg/nanosvg.h"
 #include "compat/nanosvg/nanosvg_memory.h"
+#include "compat/nanosvg/svg_internal.h"
 
-NSVGimage* nsvg_parse_memory(const char*, size_t, const char*, float) { return nullptr; }
-NSVGimage* nsvgParseFromFile(const char*, const char*, float) { return nullptr; }
-void nsvgDelete(NSVGimage*) {}
+#include <cstdio>
+#include <new>
+#include <vector>
+
+NSVGimage* nsvg_parse_memory(const char* data, size_t size, const char* units, float dpi) {
+    if (!data) return nullptr;
+    try {
+        return svg::build_image(data, size, units, dpi);
+    } catch (const std::bad_alloc&) {
+        // build_image has freed what it built; running out of memory is a failed parse.
+        return nullptr;
+    }
+}
+
+NSVGimage* nsvgParseFromFile(const char* filename, const char* units, float dpi) {
+    if (!filename) return nullptr;
+    std::FILE* f = std::fopen(filename, "rb");
+    if (!f) return nullptr;
+    std::vector<char> text;
+    bool ok = true;
+    try {
+        char chunk[65536];
+        size_t n = 0;
+        while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) text.insert(text.end(), chunk, chunk + n);
+        ok = !std::ferror(f);
+    } catch (const std::bad_alloc&) {
+        ok = false;
+    }
+    std::fclose(f);
+    if (!ok) return nullptr;
+    return nsvg_parse_memory(text.data(), text.size(), units, dpi);
+}
+
+void nsvgDelete(NSVGimage* image) {
+    if (!image) return;
+    NSVGshape* shape = image->shapes;
+    while (shape) {
+        NSVGpath* path = shape->paths;
+        while (path) {
+            NSVGpath* next = path->next;
+            delete[] path->pts;
+            delete path;
+            path = next;
+        }
+        NSVGshape* next = shape->next;
+        delete shape;
+        shape = next;
+    }
+    delete image;
+}
