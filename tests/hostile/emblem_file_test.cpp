@@ -111,9 +111,9 @@ TEST(hostile_emblem_file, a_10_mb_drawing_of_many_small_shapes_loads_whole) {
     EXPECT_EQ(load.output, "vertices " + std::to_string(3 * shapes) + " finite 1");
 }
 
-TEST(hostile_emblem_file, a_deeply_nested_drawing_loads_without_crashing) {
+TEST(hostile_emblem_file, a_deeply_nested_drawing_loads_and_draws_its_path) {
     // 100000 groups around one square: the nesting ends neither the parse
-    // nor the process; the mesh handed to GL is finite.
+    // nor the process, and the square is drawn.
     const int depth = 100000;
     std::string svg = svg_head;
     for (int i = 0; i < depth; ++i)
@@ -124,7 +124,7 @@ TEST(hostile_emblem_file, a_deeply_nested_drawing_loads_without_crashing) {
     svg += "</svg>";
     const load_t load = load_with(svg);
     EXPECT_EQ(load.exit_status, 99);
-    EXPECT_TRUE(load.output == "vertices 6 finite 1" || load.output == "vertices 0 finite 1") << load.output;
+    EXPECT_EQ(load.output, "vertices 6 finite 1");
 }
 
 TEST(hostile_emblem_file, a_path_over_256_points_ends_the_process_with_status_1_and_no_message) {
