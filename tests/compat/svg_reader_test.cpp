@@ -395,6 +395,12 @@ TEST(svg_bad_input, outcomes) {
         {"coordinates that overflow", path_doc("M-3e38 0L3e38 0l3e38 3e38A5 5 0 0 1 0 0"), true, 1},
         {"a transform that overflows", doc("<rect width='5' height='5' transform='scale(1e38) scale(1e38)'/>"), true, 1},
         {"arc of NaN centre", path_doc("M3e38 3e38A1e-30 1e-30 45 1 0 -3e38 -3e38"), true, 1},
+        {"entities are not expanded",
+         "<!DOCTYPE svg [<!ENTITY a 'aaaaaaaaaa'><!ENTITY b '&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;'>"
+         "<!ENTITY c '&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;'><!ENTITY d '&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;'>]>"
+         "<svg><rect width='5' height='5' fill='&d;'/></svg>",
+         true, 1},
+        {"a number of 100000 digits", path_doc("M0 0L30 0L" + std::string(100000, '7') + " 0"), true, 1},
         {"a bad viewBox is ignored", "<svg width='10' height='10' viewBox='0 0 0 -5'><rect width='5' height='5'/></svg>",
          true, 1},
     };
