@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -20,13 +21,15 @@ namespace {
 
 struct rand_script_t {
     std::vector<int> results;  // returned first, in order
+    std::vector<int> filler;   // then this, over and over
     size_t next = 0;
     int64_t calls = 0;
 };
 rand_script_t rand_script;
 
-void script_rand(std::vector<int> results) {
+void script_rand(std::vector<int> results, std::vector<int> filler) {
     rand_script.results = std::move(results);
+    rand_script.filler = std::move(filler);
     rand_script.next = 0;
     rand_script.calls = 0;
 }
@@ -35,10 +38,12 @@ void script_rand(std::vector<int> results) {
 
 // The host runs the plug-ins on this one thread: no lock needed.
 extern "C" int rand() noexcept {
+    const size_t k = rand_script.next++;
     ++rand_script.calls;
-    if (rand_script.next < rand_script.results.size())
-        return rand_script.results[rand_script.next++];
-    return 0;
+    if (k < rand_script.results.size())
+        return rand_script.results[k];
+    const std::vector<int>& filler = rand_script.filler;
+    return filler.empty() ? 0 : filler[(k - rand_script.results.size()) % filler.size()];
 }
 
 namespace {
@@ -97,9 +102,10 @@ protected:
         ASSERT_TRUE(session->parameters().set_assignment(assignment, error)) << error;
     }
 
-    // Starts the plug-ins with rand answering `results`, then zeros.
-    void start(std::vector<int> results) {
-        script_rand(std::move(results));
+    // Starts the plug-ins with rand answering `results`, then `filler` over
+    // and over (zeros: every further chord collapses to the point (1, 0)).
+    void start(std::vector<int> results, std::vector<int> filler = {0}) {
+        script_rand(std::move(results), std::move(filler));
         session->start();
         EXPECT_EQ(rand_script.calls, 16000);
     }
@@ -198,6 +204,53 @@ TEST_F(line_field_gl, diameter_lands_where_the_camera_turns_it) {
         // The line crosses most of the target (edge-on, its far end stops
         // short of the top).
         EXPECT_GE(lit, 48);
+    }
+}
+
+TEST_F(line_field_gl, contract_scales_piece_starts_by_x_and_piece_ends_by_y) {
+    // The diameter's pieces start at 1, 0.8, ..., -0.8 and end at 0.8, 0.6,
+    // ..., -1 times the point at pi/4, which the facing camera puts 1.4923698
+    // (2.1105297 * 0.70710677) to the right of and below the centre of a
+    // square target. Scaling the starts and the ends apart moves the far ends
+    // of the drawn diagonal apart: measured from the centre of texel (31, 31)
+    // along the diagonal, in texels, toward the bottom right and the top left.
+    //
+    // The other chords collapse to the point at pi/2. Their pieces are drawn
+    // (many times over) only when one scale is 0: from the centre straight
+    // down, off the diagonal. Where the pieces overlap the rounding of the
+    // target format adds up, so this test measures extents, not colours.
+    struct case_t {
+        const char* contract;
+        float bottom_right, top_left;  // in units of the point at pi/4
+    };
+    const case_t cases[] = {
+        {"0.5,0.5", 0.5f, 0.5f},
+        {"0.5,0", 0.5f, 0.4f},  // every piece from its start to the centre
+        {"0,0.5", 0.4f, 0.5f},  // every piece from the centre to its end
+    };
+    const float texels_per_unit = 1.4923698f * 31.5f * std::sqrt(2.0f);
+    start(chord_results(32, 160), chord_results(64, 64));
+    session->set_size(63, 63);
+    for (const case_t& c : cases) {
+        SCOPED_TRACE(c.contract);
+        set(std::string("brantic.contract=") + c.contract);
+        session->run_frame();
+
+        const pixels_t pixels = read_polys();
+        ASSERT_EQ(pixels.width, 63);
+        float farthest_bottom_right = 0.0f, farthest_top_left = 0.0f;
+        for (int y = 0; y < pixels.height; ++y)
+            for (int x = 0; x < pixels.width; ++x) {
+                const float dx = static_cast<float>(x - 31), dy = static_cast<float>(y - 31);
+                const bool on_diagonal = std::fabs(dx + dy) / std::sqrt(2.0f) <= 1.5f;
+                if (!on_diagonal || texel(pixels, x, y) == BACKDROP)
+                    continue;
+                const float along = (dx - dy) / std::sqrt(2.0f);
+                farthest_bottom_right = std::max(farthest_bottom_right, along);
+                farthest_top_left = std::max(farthest_top_left, -along);
+            }
+        EXPECT_NEAR(farthest_bottom_right, c.bottom_right * texels_per_unit, 1.5f);
+        EXPECT_NEAR(farthest_top_left, c.top_left * texels_per_unit, 1.5f);
     }
 }
 
