@@ -18,6 +18,15 @@ NSVGimage* nsvg_parse_memory(const char* data, size_t size, const char* units, f
     }
 }
 
+namespace {
+
+// Files beyond this size are refused like unreadable ones: parsing costs a
+// small multiple of the text in memory, and a drawing for an effect is far
+// smaller. It also stops an endless source such as a device or a pipe.
+constexpr size_t max_file_bytes = size_t{16} << 20;
+
+}  // namespace
+
 NSVGimage* nsvgParseFromFile(const char* filename, const char* units, float dpi) {
     if (!filename) return nullptr;
     std::FILE* f = std::fopen(filename, "rb");
@@ -27,8 +36,11 @@ NSVGimage* nsvgParseFromFile(const char* filename, const char* units, float dpi)
     try {
         char chunk[65536];
         size_t n = 0;
-        while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) text.insert(text.end(), chunk, chunk + n);
-        ok = !std::ferror(f);
+        while (ok && (n = std::fread(chunk, 1, sizeof chunk, f)) > 0) {
+            text.insert(text.end(), chunk, chunk + n);
+            ok = text.size() <= max_file_bytes;
+        }
+        ok = ok && !std::ferror(f);
     } catch (const std::bad_alloc&) {
         ok = false;
     }

@@ -37,8 +37,9 @@ struct NSVGimage {
 
 // Reads and parses the file at `filename`. Coordinates come out in `units`
 // ("px", "pt", "pc", "mm", "cm", "in"; anything else counts as "px") at `dpi`
-// dots per inch. Returns null when the file cannot be read or is not a
-// well-formed SVG document; the caller frees the result with nsvgDelete.
+// dots per inch. Returns null when the file cannot be read, is larger than
+// 16 MiB or is not a well-formed SVG document; the caller frees the result
+// with nsvgDelete.
 NSVGimage* nsvgParseFromFile(const char* filename, const char* units, float dpi);
 
 // Frees an image and every shape and path in it; null is allowed.

@@ -437,10 +437,23 @@ TEST_F(svg_file, parses_what_it_reads) {
     nsvgDelete(nullptr);
 }
 
+TEST_F(svg_file, reads_a_large_file_and_refuses_a_larger_one) {
+    // Padding inside the document: 15 MiB is read, past 16 MiB the file is refused.
+    const std::string rect = "<rect width='5' height='5'/>";
+    write(doc(rect + std::string(15 << 20, ' ')));
+    NSVGimage* image = nsvgParseFromFile(path.c_str(), "px", 96);
+    ASSERT_NE(image, nullptr);
+    EXPECT_NE(image->shapes, nullptr);
+    nsvgDelete(image);
+    write(doc(rect + std::string(17 << 20, ' ')));
+    EXPECT_EQ(nsvgParseFromFile(path.c_str(), "px", 96), nullptr);
+}
+
 TEST_F(svg_file, unreadable_files_give_null) {
     EXPECT_EQ(nsvgParseFromFile((path + ".missing").c_str(), "px", 96), nullptr);
     EXPECT_EQ(nsvgParseFromFile(::testing::TempDir().c_str(), "px", 96), nullptr) << "a directory";
     EXPECT_EQ(nsvgParseFromFile(nullptr, "px", 96), nullptr);
+    EXPECT_EQ(nsvgParseFromFile("/dev/zero", "px", 96), nullptr) << "an endless file";
     write("");
     EXPECT_EQ(nsvgParseFromFile(path.c_str(), "px", 96), nullptr) << "an empty file";
     write("<svg><path d='M0 0L1 1'/>");
