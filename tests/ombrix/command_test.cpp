@@ -121,6 +121,20 @@ TEST_F(command, renders_every_frame_of_the_target_as_png) {
     EXPECT_TRUE(fs::exists(folder + "/stale.txt"));
 }
 
+TEST_F(command, colours_outside_0_to_1_are_clamped_in_the_image) {
+    const std::string out = folder + "/out";
+    const result_t r = run({PLAIN, "--frames", "1", "--out", out, "--target", "probe", "--set",
+                            "probe.mode=1", "--set", "probe.colour=2,-1,0.5"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgba;
+    std::string error;
+    ASSERT_TRUE(ombrix::read_png_rgba(out + "/000000.png", width, height, rgba, error)) << error;
+    EXPECT_EQ(rgba[0], 255);
+    EXPECT_EQ(rgba[1], 0);
+    EXPECT_EQ(rgba[2], 128);
+}
+
 TEST_F(command, rerun_overwrites_frames_and_leaves_other_files) {
     const std::string out = folder + "/out";
     fs::create_directories(out);
@@ -226,6 +240,33 @@ TEST_F(command, progress_is_shown_on_a_terminal_only) {
     const result_t to_file = run(args);
     ASSERT_EQ(to_file.status, 0) << to_file.err;
     EXPECT_EQ(to_file.err.find("frame 1 of"), std::string::npos) << to_file.err;
+}
+
+TEST_F(command, debug_flag_lets_the_plugins_write_their_diagnostics) {
+    // The emblem names the file it loads only under the flag (the test's
+    // working folder has no data/kestrum.svg, so it loads nothing).
+    const std::vector<std::string> args = {OMBRIX_PLUGIN_DIR "/quelde.so", "--frames", "1",
+                                           "--size", "16x16", "--set", "quelde.as=1",
+                                           "--set", "quelde.mycol=1,1,1"};
+    const result_t quiet = run(args);
+    ASSERT_EQ(quiet.status, 0) << quiet.err;
+    EXPECT_EQ(quiet.err.find("loading data/kestrum.svg"), std::string::npos) << quiet.err;
+    std::vector<std::string> with_flag = args;
+    with_flag.push_back("--debug");
+    const result_t debug = run(with_flag);
+    ASSERT_EQ(debug.status, 0) << debug.err;
+    EXPECT_NE(debug.err.find("loading data/kestrum.svg\n"), std::string::npos) << debug.err;
+}
+
+TEST_F(command, machine_without_egl_gives_a_clear_message_and_status_1) {
+    // libglvnd finds no EGL vendor library in an empty list of folders.
+    setenv("__EGL_VENDOR_LIBRARY_DIRS", folder.c_str(), 1);
+    const std::string out = folder + "/out";
+    const result_t r = run({PLAIN, "--frames", "2", "--out", out});
+    unsetenv("__EGL_VENDOR_LIBRARY_DIRS");
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(r.err.rfind("ombrix: no GL context: ", 0), 0u) << r.err;
+    EXPECT_TRUE(frames_in(out).empty());
 }
 
 TEST_F(command, help_prints_usage_and_succeeds) {

@@ -140,13 +140,19 @@ TEST_F(host_gl, u_time_holds_effutime_of_the_frame) {
     expect_uniform(read("probe"), 0.5f, 0.0f, 0.0f, 1.0f);
 }
 
-TEST_F(host_gl, shader_that_does_not_compile_is_reported_and_draws_nothing) {
-    set("probe.mode=6");
+TEST_F(host_gl, shader_that_does_not_build_is_reported_with_its_log_and_draws_nothing) {
+    // Both shaders are built at `first`; each is reported once, whichever draws.
+    set("probe.mode=6@0");
+    set("probe.mode=8@1-");
     set("probe.colour=1,1,1");
+    session->run_frame();
+    expect_uniform(read("probe"), 0.0f, 0.0f, 0.0f, 0.0f);
     session->run_frames(2);
+    expect_uniform(read("probe"), 0.0f, 0.0f, 0.0f, 0.0f);
     EXPECT_EQ(reports_containing("ombrix_probe.so\": the fragment stage does not compile"), 1);
     EXPECT_EQ(reports_containing("nonsense"), 1) << "the GL log is part of the report";
-    expect_uniform(read("probe"), 0.0f, 0.0f, 0.0f, 0.0f);
+    EXPECT_EQ(reports_containing("ombrix_probe.so\" does not link"), 1);
+    EXPECT_EQ(reports_containing("unwritten"), 1) << "the GL log is part of the report";
 }
 
 TEST_F(host_gl, product_function_runs_once_per_frame_and_requests_do_not_pile_up) {

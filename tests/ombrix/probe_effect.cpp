@@ -10,6 +10,7 @@
 //   5 time      "probe" = (u_time, 0, 0, 1) by a full-target pass
 //   6 broken    "probe" drawn with a shader that does not compile
 //   7 unheld    "probe" = "nowhere" + "probe.colour", sampling a target nobody writes
+//   8 unlinked  "probe" drawn with a shader whose stages do not link
 #include "frame/frame.h"
 
 #include <GL/glew.h>
@@ -27,6 +28,7 @@ shader_t mesh_shader;
 shader_t add_shader;
 shader_t time_shader;
 shader_t broken_shader;
+shader_t unlinked_shader;
 GLuint vao = 0;
 GLuint vbo = 0;
 
@@ -40,6 +42,9 @@ const char* const ADD_FRAGMENT =
 const char* const TIME_FRAGMENT =
     "\nout vec4 colour;\nvoid main() { colour = vec4(u_time, 0.0, 0.0, 1.0); }\n";
 const char* const BROKEN_FRAGMENT = "\nout vec4 colour;\nvoid main() { colour = nonsense; }\n";
+// Calls a function that no stage defines: it compiles, but does not link.
+const char* const UNLINKED_FRAGMENT =
+    "\nout vec4 colour;\nvec4 unwritten();\nvoid main() { colour = unwritten(); }\n";
 
 void set_colour() {
     GLint program = 0;
@@ -70,6 +75,7 @@ void init_effect() {
     add_shader.createshaders(nullptr, nullptr, ADD_FRAGMENT);
     time_shader.createshaders(nullptr, nullptr, TIME_FRAGMENT);
     broken_shader.createshaders(nullptr, nullptr, BROKEN_FRAGMENT);
+    unlinked_shader.createshaders(nullptr, nullptr, UNLINKED_FRAGMENT);
     // One triangle that covers the whole target.
     const float corners[6] = {-1.0f, -1.0f, 3.0f, -1.0f, -1.0f, 3.0f};
     glGenVertexArrays(1, &vao);
@@ -137,8 +143,9 @@ void build_render_order() {
         gr.op_return();
         break;
     case 6:
+    case 8:
         open("probe", 0);
-        gr.op_shader(&broken_shader);
+        gr.op_shader(globals.get("probe.mode") == 6 ? &broken_shader : &unlinked_shader);
         gr.op_func(set_colour);
         gr.op_blit();
         gr.op_return();
