@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the stand-in host and the four plug-ins,
 # then renders each effect with its example parameter file into out/<effect>/
-# (one PNG a frame). FRAMES and SIZE override the length and the image size.
+# (one PNG a frame); the wave ripple with the spark burst ahead of it. FRAMES
+# and SIZE override the length and the image size.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=$top/build
@@ -14,17 +15,26 @@ cmake --build "$build" -j "$(nproc)" --target ombrix zorvane quelde brantic lopm
 
 # The emblem reads data/kestrum.svg from the working folder.
 cd "$top"
+# render <effect> <target> [<effect loaded first>...]: the effects given after
+# the target are loaded ahead of it, with their own parameter files.
 render() {
     local effect=$1 target=$2
+    shift 2
+    local plugins=() params=()
+    for first in "$@" "$effect"; do
+        plugins+=("$build/plugins/$first.so")
+        params+=(--params "examples/$first.params")
+    done
     echo "== $effect" >&2
-    "$build/ombrix/ombrix" "$build/plugins/$effect.so" --params "examples/$effect.params" \
+    "$build/ombrix/ombrix" "${plugins[@]}" "${params[@]}" \
         --frames "$frames" --size "$size" --target "$target" --out "out/$effect"
 }
 render zorvane polys
 render quelde polys
 render brantic polys
-# The wave field lives in its own targets; "waves2" holds the newest step.
-render lopmere waves2
+# The wave field lives in its own targets; "waves2" holds the newest step. It
+# is driven by "polys", so the spark burst is loaded ahead of it to write that.
+render lopmere waves2 zorvane
 
 echo "frames written to:" >&2
 for effect in zorvane quelde brantic lopmere; do
