@@ -260,7 +260,7 @@ void order_solver::copy_into(const std::string& source_name, const block_t& bloc
     if (found == targets_.end()) {
         report_once("source:" + source_name,
                     "target \"" + block.target + "\" copies from \"" + source_name +
-                        "\", which no block writes; it starts cleared instead");
+                        "\", which nothing has written yet; it starts cleared instead");
         clear(target);
         return;
     }
@@ -429,7 +429,7 @@ void order_solver::run_target_block(const block_t& block) {
             if (found == targets_.end())
                 report_once("sampled:" + op.target,
                             "the block for \"" + block.target + "\" samples \"" + op.target +
-                                "\", which no block writes; it reads (0, 0, 0, 1), GL's value for a texture without an image");
+                                "\", which nothing has written yet; it reads (0, 0, 0, 1), GL's value for a texture without an image");
             const GLuint unit = units++;
             glActiveTexture(GL_TEXTURE0 + unit);
             if (found != targets_.end())

@@ -130,7 +130,7 @@ TEST_F(host_gl, sampling_a_target_nobody_writes_reads_opaque_black_and_is_report
     set("probe.colour=0.25,0.5,0.75");
     session->run_frames(2);
     expect_uniform(read("probe"), 0.25f, 0.5f, 0.75f, 2.0f);
-    EXPECT_EQ(reports_containing("samples \"nowhere\", which no block writes; it reads (0, 0, 0, 1)"), 1);
+    EXPECT_EQ(reports_containing("samples \"nowhere\", which nothing has written yet; it reads (0, 0, 0, 1)"), 1);
 }
 
 TEST_F(host_gl, u_time_holds_effutime_of_the_frame) {
