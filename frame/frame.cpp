@@ -1,6 +1,7 @@
 // The plug-in frame: exports, texture list and product registration.
 #include "frame/frame.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -93,6 +94,10 @@ void add_texture_noise(glm::ivec2 size, const char* name) {
 }
 
 char* copy_string_n(const void* source, size_t n) {
+    // For the largest n, n + 1 wraps to 0: no block of n + 1 bytes can be had,
+    // so it fails as an allocation does instead of copying into a 0-byte block.
+    if (n == SIZE_MAX)
+        return nullptr;
     char* copy = static_cast<char*>(std::malloc(n + 1));
     if (copy == nullptr)
         return nullptr;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
@@ -220,6 +221,11 @@ TEST(CopyStringN, copies_n_bytes_and_appends_a_nul) {
         EXPECT_EQ(std::vector<char>(copy, copy + c.n + 1), c.expected);
         std::free(copy);
     }
+}
+
+TEST(CopyStringN, a_size_whose_block_cannot_be_had_gives_null) {
+    // n + 1 bytes for the largest n would wrap to a 0-byte block.
+    EXPECT_EQ(copy_string_n("abc", SIZE_MAX), nullptr);
 }
 
 }  // namespace
