@@ -9,6 +9,7 @@
 #include "ombrix/png_io.h"
 #include "ombrix/report.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -56,6 +57,13 @@ void texture_t::gen_fromfile(const char* path, bool /*keep_pixels: the pixels st
         ombrix::report_once(std::string("image:") + path, error + "; the texture stays empty");
         return;
     }
+    // An image file lists its top row first; GL puts the first row it is
+    // given at the bottom (t = 0), as the frames written out do too. The rows
+    // are turned round so that the image is sampled the right way up.
+    const size_t row_bytes = static_cast<size_t>(width) * 4;
+    for (int top = 0, bottom = height - 1; top < bottom; ++top, --bottom)
+        std::swap_ranges(rgba.begin() + top * row_bytes, rgba.begin() + (top + 1) * row_bytes,
+                         rgba.begin() + bottom * row_bytes);
     std::free(pixels);
     take_pixels(*this, width, height, rgba.data());
 }

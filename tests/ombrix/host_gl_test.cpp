@@ -217,7 +217,10 @@ TEST(host_textures, texture_methods_work_on_a_bitwise_copy) {
     texture_t& copy = *std::launder(reinterpret_cast<texture_t*>(copy_bytes));
     EXPECT_EQ(copy.size, glm::ivec2(2, 2));
     ASSERT_NE(copy.pixels, nullptr);
-    EXPECT_EQ(copy.pixels[4 * 1 + 1], 255);  // the second texel is green
+    // Held bottom row first, as GL takes them: the file's top row (red, green) comes second.
+    EXPECT_EQ(copy.pixels[4 * 2 + 0], 255);
+    EXPECT_EQ(copy.pixels[4 * 3 + 1], 255);
+    EXPECT_EQ(copy.pixels[4 * 0 + 2], 255);
     copy.update();
     EXPECT_NE(copy.texture, 0u);
     EXPECT_FALSE(copy.dirty);
