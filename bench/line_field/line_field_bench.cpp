@@ -1,13 +1,11 @@
 // Costs of the line field: building its 2000 chords once at start-up, and
 // one frame's registration and recording through brantic.so.
+#include "bench/common/frame_recording.h"
+#include "bench/common/null_host.h"
 #include "effects/line_field/chords.h"
-#include "host/ombrix.h"
 
 #include <benchmark/benchmark.h>
 
-#include <dlfcn.h>
-
-#include <string>
 #include <vector>
 
 namespace {
@@ -25,31 +23,14 @@ void chord_generation(benchmark::State& state) {
 }
 BENCHMARK(chord_generation)->Unit(benchmark::kMicrosecond);
 
-// One frame as the host records it: run (registration) and the stored function
-// object (the builder). The draw callbacks are left out: the host calls them
-// later, while it executes the recorded blocks.
+// A resolution of 1920 x 1080 and a slowly turning camera.
 void frame_recording(benchmark::State& state) {
-    const std::string path = std::string(OMBRIX_PLUGIN_DIR) + "/brantic.so";
-    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (handle == nullptr) {
-        state.SkipWithError(dlerror());
-        return;
-    }
-    auto first = reinterpret_cast<void (*)(void*)>(dlsym(handle, "first"));
-    auto run = reinterpret_cast<void (*)()>(dlsym(handle, "run"));
-    auto last = reinterpret_cast<void (*)()>(dlsym(handle, "last"));
-    first(nullptr);
-    const int slot = static_cast<int>(0xb16b2f7c35d138fbull % PRODUCTLIST_SIZE);
-    for (auto _ : state) {
-        run();
-        gr2.products[slot].fn();
-        // The host owns the request list; keep it from growing over millions of frames.
-        gr2.requested_inputs.clear();
-    }
-    last();
-    // The record holds the plug-in's function object: drop it before unloading.
-    gr2.products[slot].fn = nullptr;
-    dlclose(handle);
+    null_host::set_param("effureso", 1920.0f, 1080.0f);
+    null_host::set_param("effutime", 1.5f);
+    null_host::set_param("brantic.rotta", 0.3f);
+    null_host::set_param("brantic.rotta2", 0.3f);
+    null_host::set_param("brantic.contract", 1.0f, 1.0f);
+    record_frames(state, "brantic.so", 0xb16b2f7c35d138fbull);
 }
 BENCHMARK(frame_recording);
 

@@ -1,15 +1,13 @@
 // Costs of the vector emblem: loading data/kestrum.svg into triangles once at
 // start-up (parse, flatten, holes, triangulation), and one frame's
 // registration and recording through quelde.so.
+#include "bench/common/frame_recording.h"
+#include "bench/common/null_host.h"
 #include "compat/nanosvg/nanosvg.h"
 #include "effects/vector_emblem/emblem_image.h"
 #include "effects/vector_emblem/tessellator.h"
-#include "host/ombrix.h"
 
 #include <benchmark/benchmark.h>
-
-#include <dlfcn.h>
-#include <unistd.h>
 
 #include <memory>
 #include <string>
@@ -58,36 +56,14 @@ void emblem_tessellation(benchmark::State& state) {
 }
 BENCHMARK(emblem_tessellation)->Unit(benchmark::kMicrosecond);
 
-// One frame as the host records it: run (registration) and the stored function
-// object (the builder). The draw callback is left out: the host calls it
-// later, while it executes the recorded blocks.
+// A resolution of 1920 x 1080, scale 1, white. The plug-in reads its drawing
+// from the working directory at start-up.
 void frame_recording(benchmark::State& state) {
-    const std::string path = std::string(OMBRIX_PLUGIN_DIR) + "/quelde.so";
-    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (handle == nullptr) {
-        state.SkipWithError(dlerror());
-        return;
-    }
-    auto first = reinterpret_cast<void (*)(void*)>(dlsym(handle, "first"));
-    auto run = reinterpret_cast<void (*)()>(dlsym(handle, "run"));
-    auto last = reinterpret_cast<void (*)()>(dlsym(handle, "last"));
-    // The plug-in reads its drawing from the working directory.
-    char cwd[4096];
-    const bool moved = getcwd(cwd, sizeof cwd) != nullptr && chdir(EMBLEM_SOURCE_DIR) == 0;
-    first(nullptr);
-    if (moved && chdir(cwd) != 0)
-        state.SkipWithError("cannot return to the working directory");
-    const int slot = static_cast<int>(0x383a1d805a0f3a8dull % PRODUCTLIST_SIZE);
-    for (auto _ : state) {
-        run();
-        gr2.products[slot].fn();
-        // The host owns the request list; keep it from growing over millions of frames.
-        gr2.requested_inputs.clear();
-    }
-    last();
-    // The record holds the plug-in's function object: drop it before unloading.
-    gr2.products[slot].fn = nullptr;
-    dlclose(handle);
+    null_host::set_param("effureso", 1920.0f, 1080.0f);
+    null_host::set_param("effutime", 1.5f);
+    null_host::set_param("quelde.as", 1.0f);
+    null_host::set_param("quelde.mycol", 1.0f, 1.0f, 1.0f);
+    record_frames(state, "quelde.so", 0x383a1d805a0f3a8dull, EMBLEM_SOURCE_DIR);
 }
 BENCHMARK(frame_recording);
 
