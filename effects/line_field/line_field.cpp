@@ -2,6 +2,7 @@
 // geometry uploaded once, and the GL objects that hold it.
 #include "effects/line_field/line_field.h"
 
+#include "effects/common/vertex_objects.h"
 #include "effects/line_field/chords.h"
 #include "effects/line_field/shaders.h"
 #include "frame/frame.h"
@@ -30,10 +31,7 @@ const bool globals_initialised = init_globals();
 
 void init_effect() {
     shader.createshaders(VERTEX_SHADER, nullptr, FRAGMENT_SHADER);
-    glGenVertexArrays(1, &vao);
-    glGenBuffers(1, &vbo);
-    glBindVertexArray(vao);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    create_vertex_objects(vao, vbo);
 
     append_chords(chord_verts);
 
@@ -48,10 +46,5 @@ void init_effect() {
 }
 
 void teardown_effect() {
-    // The vertex array goes first, while the buffer it refers to still exists.
-    // The names are left as they are.
-    if (vao != 0)
-        glDeleteVertexArrays(1, &vao);
-    if (vbo != 0)
-        glDeleteBuffers(1, &vbo);
+    delete_vertex_objects(vao, vbo);
 }

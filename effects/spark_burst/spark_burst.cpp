@@ -1,6 +1,7 @@
 // zorvane.so: the spark burst's globals, start-up and teardown.
 #include "effects/spark_burst/spark_burst.h"
 
+#include "effects/common/vertex_objects.h"
 #include "effects/spark_burst/shaders.h"
 #include "frame/frame.h"
 
@@ -16,10 +17,7 @@ glm::mat4 mvp(1.0f);
 
 void init_effect() {
     shader.createshaders(VERTEX_SHADER, nullptr, FRAGMENT_SHADER);
-    glGenVertexArrays(1, &vao);
-    glGenBuffers(1, &vbo);
-    glBindVertexArray(vao);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    create_vertex_objects(vao, vbo);
 
     // The only place the arrays grow; the frame step keeps their length.
     for (int32_t i = 0; i < NUM_SPARKS; ++i) {
@@ -35,8 +33,5 @@ void init_effect() {
 }
 
 void teardown_effect() {
-    if (vao != 0)
-        glDeleteVertexArrays(1, &vao);
-    if (vbo != 0)
-        glDeleteBuffers(1, &vbo);
+    delete_vertex_objects(vao, vbo);
 }

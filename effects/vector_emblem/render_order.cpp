@@ -4,6 +4,7 @@
 
 #include "effects/common/camera.h"
 #include "effects/common/finite.h"
+#include "effects/common/resolve_block.h"
 #include "frame/frame.h"
 
 void draw_emblem() {
@@ -25,10 +26,7 @@ void build_render_order() {
     draw_emblem();
     gr.op_return();
 
-    gr.op_attachment(GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, GL_R11F_G11F_B10F);
-    gr.op_target2("polys", size, 0);
-    gr.op_blitfb("polysAA");
-    gr.op_return();
+    record_resolve_block(size);
 }
 
 void begin_draw_state() {
