@@ -4,6 +4,7 @@
 // frame it would have been without the hostile one in between (the sparks
 // stood still). The vector emblem records both blocks with the truncated size
 // and uploads the ratio of the truncated sizes, whatever they are.
+#include "tests/common/float_bits.h"
 #include "tests/hostile/frames.h"
 #include "tests/hostile/gl_values.h"
 
@@ -11,7 +12,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -64,12 +64,6 @@ TEST(HostileResolution, unusable_effureso_records_nothing_and_the_next_frame_goe
             hostile::stopped_plugin(plugin);
         }
     }
-}
-
-uint32_t bits(float value) {
-    uint32_t b;
-    std::memcpy(&b, &value, sizeof b);
-    return b;
 }
 
 TEST(HostileResolution, the_emblem_records_both_blocks_with_the_truncated_size) {

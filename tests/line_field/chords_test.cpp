@@ -5,8 +5,6 @@
 
 namespace {
 
-using line_field_test::bits;
-using line_field_test::from_bits;
 using line_field_test::LineField;
 
 constexpr size_t POINTS = 40000;

@@ -4,7 +4,7 @@
 
 namespace {
 
-using line_field_test::calls_named;
+using rec::calls_named;
 using line_field_test::LineField;
 
 struct line_t {

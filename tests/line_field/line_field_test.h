@@ -2,6 +2,7 @@
 // recording host for every test, and readers for what it recorded.
 #pragma once
 
+#include "tests/common/float_bits.h"
 #include "tests/recording_host/recording_host.h"
 
 #include <gtest/gtest.h>
@@ -12,18 +13,6 @@
 #include <vector>
 
 namespace line_field_test {
-
-inline uint32_t bits(float value) {
-    uint32_t u;
-    std::memcpy(&u, &value, sizeof u);
-    return u;
-}
-
-inline float from_bits(uint32_t u) {
-    float value;
-    std::memcpy(&value, &u, sizeof value);
-    return value;
-}
 
 // A rand stand-in with a spread of results over the whole int range, so that
 // every byte value 0..254 turns up.
@@ -77,25 +66,9 @@ protected:
     rec::plugin_t plugin;
 };
 
-// The recorded calls whose name is exactly `name`, in order.
-inline std::vector<rec::call_t> calls_named(const std::string& name) {
-    std::vector<rec::call_t> found;
-    for (const rec::call_t& call : rec::calls())
-        if (call.name == name)
-            found.push_back(call);
-    return found;
-}
-
-inline std::vector<std::string> call_names() {
-    std::vector<std::string> names;
-    for (const rec::call_t& call : rec::calls())
-        names.push_back(call.name);
-    return names;
-}
-
 // The matrix of the latest u_mvp upload, as glm stores it (m[column][row]).
 inline glm::mat4 uploaded_matrix() {
-    const auto uploads = calls_named("glUniformMatrix4fv");
+    const auto uploads = rec::calls_named("glUniformMatrix4fv");
     glm::mat4 m(0.0f);
     if (uploads.empty() || uploads.back().floats.size() != 16) {
         ADD_FAILURE() << "no matrix upload";

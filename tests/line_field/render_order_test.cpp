@@ -7,10 +7,8 @@
 
 namespace {
 
-using line_field_test::bits;
-using line_field_test::call_names;
-using line_field_test::calls_named;
-using line_field_test::from_bits;
+using rec::call_names;
+using rec::calls_named;
 using line_field_test::LineField;
 using line_field_test::uploaded_matrix;
 

@@ -163,6 +163,21 @@ std::vector<std::string> call_texts_named(const std::string& prefix) {
     return texts;
 }
 
+std::vector<call_t> calls_named(const std::string& name) {
+    std::vector<call_t> found;
+    for (const call_t& call : state().calls)
+        if (call.name == name)
+            found.push_back(call);
+    return found;
+}
+
+std::vector<std::string> call_names() {
+    std::vector<std::string> names;
+    for (const call_t& call : state().calls)
+        names.push_back(call.name);
+    return names;
+}
+
 void clear_calls() { state().calls.clear(); }
 
 void on_texture_call(std::function<void(const std::string& method, texture_t* texture)> hook) {

@@ -41,6 +41,8 @@ struct call_t {
 std::vector<call_t>& calls();
 std::vector<std::string> call_texts();                      // the `text` of every call
 std::vector<std::string> call_texts_named(const std::string& prefix);  // only calls whose name starts with prefix
+std::vector<call_t> calls_named(const std::string& name);   // the calls whose name is exactly name
+std::vector<std::string> call_names();                      // the `name` of every call
 void clear_calls();
 
 // Resets everything: calls, parameters, rand script and count, uploads,

@@ -5,37 +5,14 @@
 #include "effects/common/random_byte.h"
 #include "effects/spark_burst/spark.h"
 #include "scripted_rand.h"
+#include "tests/spark_burst/spark_test.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <vector>
 
 namespace {
-
-uint32_t bits(float f) {
-    uint32_t u;
-    std::memcpy(&u, &f, sizeof u);
-    return u;
-}
-
-#define EXPECT_VEC3_EQ(actual, ex, ey, ez) \
-    do {                                   \
-        const glm::vec3 a_ = (actual);     \
-        EXPECT_EQ(a_.x, (ex));             \
-        EXPECT_EQ(a_.y, (ey));             \
-        EXPECT_EQ(a_.z, (ez));             \
-    } while (0)
-
-std::vector<int> repeat(int value, int count) {
-    return std::vector<int>(static_cast<size_t>(count), value);
-}
-
-std::vector<int> concat(std::vector<int> a, const std::vector<int>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
 
 TEST(RandomByteFloat, builds_value_from_four_calls_modulo_255) {
     struct case_t {
@@ -79,7 +56,7 @@ TEST(RandomByteVec3, interleaves_twelve_calls_z_then_y_then_x) {
     EXPECT_EQ((v.z + v.z) - 1.0f, -0.9216609f);
 
     // The top bytes come from calls 10 (z), 11 (y), 12 (x).
-    scripted::script(concat(repeat(0, 9), {128, 96, 192}));
+    scripted::script(concat({repeat(0, 9), {128, 96, 192}}));
     EXPECT_VEC3_EQ(random_byte_vec3(), 0.75f, 0.375f, 0.5f);
 }
 
@@ -91,17 +68,17 @@ TEST(SampleDirection, accepts_or_discards_candidates) {
         int64_t calls;
     };
     const case_t cases[] = {
-        {"(0.5, -0.25, 0) accepted", concat(repeat(0, 9), {128, 96, 192}),
+        {"(0.5, -0.25, 0) accepted", concat({repeat(0, 9), {128, 96, 192}}),
          {0.8944272f, -0.4472136f, 0.0f}, 12},
         {"(-1, -1, -1) discarded, then (0.5, -0.25, 0)",
-         concat(repeat(0, 12), concat(repeat(0, 9), {128, 96, 192})),
+         concat({repeat(0, 12), repeat(0, 9), {128, 96, 192}}),
          {0.8944272f, -0.4472136f, 0.0f}, 24},
         {"1..12 discarded, then (-1, 0, 0)",
-         concat({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, concat(repeat(0, 9), {128, 128, 0})),
+         concat({{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, repeat(0, 9), {128, 128, 0}}),
          {-1.0f, 0.0f, 0.0f}, 24},
-        {"length exactly 1 accepted", concat(repeat(0, 9), {128, 128, 0}), {-1.0f, 0.0f, 0.0f}, 12},
+        {"length exactly 1 accepted", concat({repeat(0, 9), {128, 128, 0}}), {-1.0f, 0.0f, 0.0f}, 12},
         {"twelve 128", repeat(128, 12), {0.57735026f, 0.57735026f, 0.57735026f}, 12},
-        {"length 0 gets the fixed direction", concat(repeat(0, 9), {128, 128, 128}),
+        {"length 0 gets the fixed direction", concat({repeat(0, 9), {128, 128, 128}}),
          ZERO_CANDIDATE_DIRECTION, 12},
     };
     for (const case_t& c : cases) {
@@ -115,7 +92,7 @@ TEST(SampleDirection, accepts_or_discards_candidates) {
 }
 
 TEST(SampleDirection, candidate_of_length_zero_gives_a_unit_vector) {
-    scripted::script(concat(repeat(0, 9), {128, 128, 128}));
+    scripted::script(concat({repeat(0, 9), {128, 128, 128}}));
     const glm::vec3 d = sample_direction();
     EXPECT_FALSE(std::isnan(d.x) || std::isnan(d.y) || std::isnan(d.z));
     EXPECT_EQ(d.x * d.x + d.y * d.y + d.z * d.z, 1.0f);

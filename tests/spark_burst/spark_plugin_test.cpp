@@ -3,6 +3,7 @@
 // rand is always scripted; expected numbers are the effect's defining values.
 #include "effects/spark_burst/spark.h"
 #include "tests/recording_host/recording_host.h"
+#include "tests/spark_burst/spark_test.h"
 
 #include <gtest/gtest.h>
 
@@ -14,31 +15,6 @@
 #include <vector>
 
 namespace {
-
-uint32_t bits(float f) {
-    uint32_t u;
-    std::memcpy(&u, &f, sizeof u);
-    return u;
-}
-
-#define EXPECT_VEC3_EQ(actual, ex, ey, ez) \
-    do {                                   \
-        const glm::vec3 a_ = (actual);     \
-        EXPECT_EQ(a_.x, (ex));             \
-        EXPECT_EQ(a_.y, (ey));             \
-        EXPECT_EQ(a_.z, (ez));             \
-    } while (0)
-
-std::vector<int> repeat(int value, int count) {
-    return std::vector<int>(static_cast<size_t>(count), value);
-}
-
-std::vector<int> concat(std::initializer_list<std::vector<int>> parts) {
-    std::vector<int> all;
-    for (const auto& part : parts)
-        all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
 
 // Start-up script: spark 0 after one discarded candidate is (0.5, -0.25, 0)
 // normalised; spark 1 after the discarded 1..12 is (-1, 0, 0) of length 1;

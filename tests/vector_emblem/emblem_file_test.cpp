@@ -10,8 +10,7 @@
 
 namespace {
 
-using emblem_test::bits;
-using emblem_test::calls_named;
+using rec::calls_named;
 using emblem_test::Emblem;
 
 std::vector<emblem_vertex_t> uploaded_vertices() {

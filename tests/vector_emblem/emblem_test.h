@@ -1,4 +1,4 @@
-// Helpers shared by the vector emblem's tests: float bits, a run in a child
+// Helpers shared by the vector emblem's tests: a run in a child
 // process with its output captured, standard error captured around a call,
 // and a tessellator set up as the loader sets it up.
 #pragma once
@@ -6,29 +6,17 @@
 #include "compat/nanosvg/nanosvg.h"
 #include "effects/vector_emblem/tessellator.h"
 #include "host/ombrix.h"
+#include "tests/common/float_bits.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace emblem_test {
-
-inline uint32_t bits(float value) {
-    uint32_t u;
-    std::memcpy(&u, &value, sizeof u);
-    return u;
-}
-
-inline float from_bits(uint32_t u) {
-    float value;
-    std::memcpy(&value, &u, sizeof value);
-    return value;
-}
 
 // How a child process ended: its exit status (-1 if it did not exit, for
 // example on a signal) and everything it wrote to standard output and error.

@@ -6,9 +6,7 @@
 
 namespace {
 
-using emblem_test::bits;
 using emblem_test::buffered;
-using emblem_test::from_bits;
 using emblem_test::run_in_child;
 using emblem_test::tess_fixture_t;
 

@@ -4,7 +4,7 @@
 
 namespace {
 
-using emblem_test::calls_named;
+using rec::calls_named;
 using emblem_test::Emblem;
 
 struct line_t {

@@ -8,7 +8,6 @@
 
 namespace {
 
-using emblem_test::bits;
 using emblem_test::path_builder_t;
 using emblem_test::points_of;
 using emblem_test::run_in_child;

@@ -46,12 +46,4 @@ void Emblem::frame() {
     rec::call_products();
 }
 
-std::vector<rec::call_t> calls_named(const std::string& name) {
-    std::vector<rec::call_t> found;
-    for (const rec::call_t& call : rec::calls())
-        if (call.name == name)
-            found.push_back(call);
-    return found;
-}
-
 }  // namespace emblem_test

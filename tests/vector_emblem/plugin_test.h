@@ -28,6 +28,4 @@ protected:
     std::string previous_directory;
 };
 
-std::vector<rec::call_t> calls_named(const std::string& name);
-
 }  // namespace emblem_test

@@ -5,7 +5,6 @@
 
 namespace {
 
-using emblem_test::bits;
 using emblem_test::doubled_area;
 using emblem_test::points_of;
 using emblem_test::polygon;

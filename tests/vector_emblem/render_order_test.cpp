@@ -10,8 +10,7 @@
 
 namespace {
 
-using emblem_test::bits;
-using emblem_test::calls_named;
+using rec::calls_named;
 using emblem_test::Emblem;
 
 TEST_F(Emblem, a_frame_records_the_draw_block_then_the_resolve_block) {
