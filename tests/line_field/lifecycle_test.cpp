@@ -1,29 +1,12 @@
 // What first and last do on the host and GL: the shader texts, the GL objects
 // and their one upload, and their deletion.
+#include "tests/common/shader_text.h"
 #include "tests/line_field/line_field_test.h"
 
 namespace {
 
 using rec::calls_named;
 using line_field_test::LineField;
-
-struct line_t {
-    int tabs;
-    const char* text;
-};
-
-// A text as lines with leading tabs, joined by line breaks (none after the last).
-std::string text_of(std::initializer_list<line_t> lines) {
-    std::string text;
-    bool first_line = true;
-    for (const line_t& line : lines) {
-        if (!first_line)
-            text += '\n';
-        first_line = false;
-        text += std::string(line.tabs, '\t') + line.text;
-    }
-    return text;
-}
 
 const std::string expected_vertex_text = text_of({
     {0, ""},

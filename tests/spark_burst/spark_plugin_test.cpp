@@ -2,6 +2,7 @@
 // through its uploads, the recorded render order and the draw callbacks.
 // rand is always scripted; expected numbers are the effect's defining values.
 #include "effects/spark_burst/spark.h"
+#include "tests/common/shader_text.h"
 #include "tests/recording_host/recording_host.h"
 #include "tests/spark_burst/spark_test.h"
 
@@ -77,21 +78,6 @@ protected:
 
 // ------------------------------------------------------------- start-up
 
-struct text_line_t {
-    int tabs;
-    const char* text;
-};
-
-std::string assemble(const std::vector<text_line_t>& lines) {
-    std::string text;
-    for (size_t k = 0; k < lines.size(); ++k) {
-        if (k > 0)
-            text += '\n';
-        text += std::string(static_cast<size_t>(lines[k].tabs), '\t') + lines[k].text;
-    }
-    return text;
-}
-
 const std::vector<text_line_t> VERTEX_LINES = {
     {0, ""}, {1, "layout(location = 0) in vec3 a_pos;"}, {0, ""},
     {2, "uniform float u_effutime;"}, {2, "uniform vec2 u_contract;"}, {0, ""},
@@ -125,8 +111,8 @@ TEST_F(SparkPlugin, first_builds_shader_and_vertex_array_without_upload) {
     EXPECT_TRUE(build.middle_null);
     EXPECT_EQ(build.vertex.size(), 326u);
     EXPECT_EQ(build.fragment.size(), 264u);
-    EXPECT_EQ(build.vertex, assemble(VERTEX_LINES));
-    EXPECT_EQ(build.fragment, assemble(FRAGMENT_LINES));
+    EXPECT_EQ(build.vertex, text_of(VERTEX_LINES));
+    EXPECT_EQ(build.fragment, text_of(FRAGMENT_LINES));
     EXPECT_TRUE(rec::buffer_uploads().empty());
     // Twelve calls per candidate, discarded ones included.
     EXPECT_EQ(rec::rand_calls(), 12 * STARTUP_CANDIDATES);

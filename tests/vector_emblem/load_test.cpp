@@ -1,24 +1,12 @@
 // What first and last do on the host and GL: the shader texts, the GL objects,
 // the one upload, the diagnostics, and the deletion at the end.
+#include "tests/common/shader_text.h"
 #include "tests/vector_emblem/plugin_test.h"
 
 namespace {
 
 using rec::calls_named;
 using emblem_test::Emblem;
-
-struct line_t {
-    int tabs;
-    const char* text;
-};
-
-// Lines with their leading tabs, each ended by a line break.
-std::string text_of(std::initializer_list<line_t> lines) {
-    std::string text;
-    for (const line_t& line : lines)
-        text += std::string(line.tabs, '\t') + line.text + "\n";
-    return text;
-}
 
 const std::string expected_vertex_text = text_of({
     {0, ""},
@@ -40,6 +28,7 @@ const std::string expected_vertex_text = text_of({
     {2, "v_col = u_mycol*cm;"},
     {2, "gl_Position = outv;"},
     {1, "}"},
+    {0, ""},
 });
 
 const std::string expected_fragment_text = text_of({
@@ -51,6 +40,7 @@ const std::string expected_fragment_text = text_of({
     {2, "vec3 c = v_col;"},
     {2, "FragColor = vec4(c, 1.0);"},
     {1, "}"},
+    {0, ""},
 });
 
 // The GL calls of a load after createshaders: buffer 1 and vertex array 2,
