@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test; then builds
 # the tests again with AddressSanitizer and UndefinedBehaviorSanitizer into
-# build-sanitize/ and runs them there. Any failure or sanitizer report fails.
+# build-sanitize/ and runs them there, and last renders a few frames of each
+# effect under valgrind memcheck (scripts/memcheck.sh, about a minute). Any
+# failure, sanitizer report or memcheck error fails.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 bash "$top/scripts/setup.sh"
@@ -33,3 +35,6 @@ driver=/usr/lib/$(gcc -print-multiarch)/dri/swrast_dri.so
 (cd "$sanitize" &&
   ASAN_OPTIONS=$ASAN_OPTIONS:intercept_tls_get_addr=0 LD_PRELOAD="$asan_runtime $driver" \
     ctest --output-on-failure -j "$(nproc)" -L gl)
+
+echo "== stand-in host under valgrind memcheck (build/memcheck/)" >&2
+bash "$top/scripts/memcheck.sh"
