@@ -192,6 +192,8 @@ TEST_F(command, hostile_inputs_give_one_clear_message_and_write_no_frames) {
         {{PLAIN, "--params", folder + "/none.params"}, 2, "cannot read parameter file"},
         {{PLAIN, "--params", bad_params}, 2, bad_params + ":2: expected key=value"},
         {{PLAIN, "--params", folder}, 2, "not a regular file"},
+        // A regular file whose read fails, whoever runs the test.
+        {{PLAIN, "--params", "/proc/self/mem"}, 2, "cannot read parameter file \"/proc/self/mem\": Input/output error"},
         {{PLAIN, "--out", blocker + "/frames"}, 2, "cannot create output folder"},
         {{PLAIN, "--out", blocker}, 2, "cannot create output folder"},
         {{PLAIN, "--size", "64x99999"}, 2, "beyond GL's limit"},
@@ -216,6 +218,36 @@ TEST_F(command, hostile_inputs_give_one_clear_message_and_write_no_frames) {
         EXPECT_EQ(messages, 1) << r.err;
         EXPECT_TRUE(frames_in(out).empty()) << c.message;
     }
+}
+
+// Permissions refuse nothing to the superuser, so these cases run only for
+// another user.
+TEST_F(command, a_parameter_file_without_read_or_a_folder_without_write_permission_is_refused) {
+    if (geteuid() == 0)
+        GTEST_SKIP() << "run as root: permissions do not apply";
+    const std::string out = folder + "/out";
+    const std::string locked_params = file("locked.params", "probe.mode = 1\n");
+    fs::permissions(locked_params, fs::perms::none);
+    const std::string locked_out = folder + "/locked_out";
+    fs::create_directories(locked_out);
+    fs::permissions(locked_out, fs::perms::owner_read | fs::perms::owner_exec);
+    struct case_t {
+        std::vector<std::string> args;
+        std::string message;
+        std::string frames;
+    } cases[] = {
+        {{PLAIN, "--out", out, "--params", locked_params},
+         "cannot read parameter file \"" + locked_params + "\": Permission denied", out},
+        {{PLAIN, "--out", locked_out},
+         "cannot write into output folder \"" + locked_out + "\": Permission denied", locked_out},
+    };
+    for (const case_t& c : cases) {
+        const result_t r = run(c.args);
+        EXPECT_EQ(r.status, 2) << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_TRUE(frames_in(c.frames).empty()) << c.message;
+    }
+    fs::permissions(locked_out, fs::perms::owner_all);
 }
 
 TEST_F(command, unwritable_frame_stops_the_run_with_status_1) {
