@@ -8,7 +8,7 @@ packages=(
   libegl-dev libgl-dev libopengl-dev libegl-mesa0 libgl1-mesa-dri
   libglew-dev libglm-dev libpugixml-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  valgrind
+  valgrind jq
 )
 
 missing=()

@@ -3,6 +3,7 @@
 // of host_session::run_frame (the plug-ins' run, the product functions, the
 // recorded orders on GL) followed by glFinish, so that the GL work of the
 // frame is inside the time and not queued behind it. Frames are not written.
+#include "ombrix/gl_context.h"
 #include "ombrix/host_session.h"
 
 #include <GL/glew.h>
@@ -60,4 +61,18 @@ BENCHMARK(BM_host_frame)->Apply(sizes);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// The GL renderer and version go into the results' context, so that every
+// figure names the driver it was taken on.
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    std::string error;
+    if (ombrix::open_gl_context(error)) {
+        benchmark::AddCustomContext("gl_renderer", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+        benchmark::AddCustomContext("gl_version", reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
