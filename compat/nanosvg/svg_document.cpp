@@ -66,9 +66,18 @@ bool parse_unit_number(std::string_view s, float& out) {
     return true;
 }
 
-// One presentation property, given by attribute or inside "style".
+// What an element says of itself and does not pass on as such: its own
+// opacity (multiplied into the inherited one once both the attributes and
+// "style" are read) and whether it is displayed.
+struct own_t {
+    float opacity = 1;
+    bool hidden = false;
+};
+
+// One presentation property, given by attribute or inside "style". A later
+// declaration of the same property replaces an earlier one.
 void apply_property(std::string_view name, std::string_view value, const gradients_t& gradients,
-                    state_t& st, bool& hidden) {
+                    state_t& st, own_t& own) {
     value = trim(value);
     // "!important" changes nothing here: style already wins over attributes.
     if (value.size() >= 10 && value.substr(value.size() - 10) == "!important") value = trim(value.substr(0, value.size() - 10));
@@ -102,19 +111,20 @@ void apply_property(std::string_view name, std::string_view value, const gradien
         if (parse_unit_number(value, v)) st.fill_opacity = clamp01(v);
     } else if (name == "opacity") {
         float v = 0;
-        if (parse_unit_number(value, v)) st.opacity *= clamp01(v);
+        if (parse_unit_number(value, v)) own.opacity = clamp01(v);
     } else if (name == "display") {
-        if (value == "none") hidden = true;
+        own.hidden = value == "none";
     }
 }
 
 // The element's presentation attributes, then its "style" declarations,
 // which take precedence.
 void apply_style(pugi::xml_node el, const gradients_t& gradients, state_t& st, bool& hidden) {
+    own_t own;
     for (pugi::xml_attribute a : el.attributes()) {
         const std::string_view name = a.name();
         if (name == "style") continue;
-        apply_property(name, a.value(), gradients, st, hidden);
+        apply_property(name, a.value(), gradients, st, own);
     }
     const std::string_view style = el.attribute("style").value();
     size_t pos = 0;
@@ -124,9 +134,11 @@ void apply_style(pugi::xml_node el, const gradients_t& gradients, state_t& st, b
         const std::string_view decl = style.substr(pos, end - pos);
         const size_t colon = decl.find(':');
         if (colon != std::string_view::npos)
-            apply_property(trim(decl.substr(0, colon)), decl.substr(colon + 1), gradients, st, hidden);
+            apply_property(trim(decl.substr(0, colon)), decl.substr(colon + 1), gradients, st, own);
         pos = end + 1;
     }
+    st.opacity *= own.opacity;
+    hidden = own.hidden;
 }
 
 struct document_t {

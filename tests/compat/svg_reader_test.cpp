@@ -327,6 +327,8 @@ TEST(svg_fill, colours_and_opacity) {
          0xFFFF0000},
         {"fill-opacity", r + "fill='red' fill-opacity='0.5'/>", NSVG_PAINT_COLOR, 0x800000FF},
         {"opacity", r + "fill='red' opacity='0.2'/>", NSVG_PAINT_COLOR, 0x330000FF},
+        {"opacity by style replaces the attribute's", r + "fill='red' opacity='0.5' style='opacity:0.2'/>",
+         NSVG_PAINT_COLOR, 0x330000FF},
         {"opacity of the group multiplies", "<g opacity='0.5'>" + r + "style='fill:red;fill-opacity:0.5'/></g>",
          NSVG_PAINT_COLOR, 0x400000FF},
         {"fill-opacity clamped", r + "fill-opacity='3'/>", NSVG_PAINT_COLOR, 0xFF000000},
@@ -361,10 +363,12 @@ TEST(svg_document, structure_and_order) {
         "<text>hello</text><!-- comment --><![CDATA[ data ]]>"
         "<path d='M0 0 L3 0 M1 1 L4 1' fill='#040000' unknown-attribute='1'/>"
         "<path d='M0 0' fill='#090000'/>"
-        "<polygon points='0 0 4 0 4 4' fill='#050000'/>"));
+        "<polygon points='0 0 4 0 4 4' fill='#050000'/>"
+        "<rect width='9' height='9' display='inline' style='display:none' fill='#090000'/>"
+        "<rect width='6' height='6' display='none' style='display:inline' fill='#060000'/>"));
     ASSERT_NE(image, nullptr);
     const auto shapes = shapes_of(image.get());
-    ASSERT_EQ(shapes.size(), 5u);
+    ASSERT_EQ(shapes.size(), 6u);
     for (size_t i = 0; i < shapes.size(); ++i)
         EXPECT_EQ(shapes[i]->fill.color, 0xFF000000u | static_cast<unsigned>(i + 1)) << "shape " << i;
     EXPECT_EQ(paths_of(shapes[3]).size(), 2u);
