@@ -3,6 +3,7 @@
 #include "effects/vector_emblem/diagnostics.h"
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -89,4 +90,14 @@ void tessellate_image(const NSVGimage& image, tessellator_t& tess) {
             add_path(*path, tess, survivors);
         tess.process_shape();
     }
+}
+
+bool tessellate_file(const char* path, tessellator_t& tess) {
+    // Held so that the drawing is freed also when an allocation fails while
+    // it is tessellated and the failure leaves the load.
+    const std::unique_ptr<NSVGimage, void (*)(NSVGimage*)> image(nsvgParseFromFile(path, "px", 96.0f), nsvgDelete);
+    if (!image)
+        return false;
+    tessellate_image(*image, tess);
+    return true;
 }

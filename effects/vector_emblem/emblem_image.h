@@ -9,6 +9,12 @@
 // triangles land in the tessellator's out array.
 void tessellate_image(const NSVGimage& image, tessellator_t& tess);
 
+// Parses the SVG file at `path` in px at 96 dpi and runs the drawing through
+// tessellate_image; a file that cannot be read or parsed adds nothing. The
+// parsed drawing is freed before this returns, also when an allocation fails
+// on the way. Returns whether the file was parsed.
+bool tessellate_file(const char* path, tessellator_t& tess);
+
 // One path into one polygon of tess.shape_polys (and its bounds corner into
 // tess.path_mins): flattened at tolerance 5, closed if the path is, with
 // near-duplicate points dropped into survivors, turned counter-clockwise.

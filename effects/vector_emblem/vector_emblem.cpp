@@ -2,7 +2,6 @@
 // tessellated, uploaded, and the GL objects that hold it.
 #include "effects/vector_emblem/vector_emblem.h"
 
-#include "compat/nanosvg/nanosvg.h"
 #include "effects/vector_emblem/diagnostics.h"
 #include "effects/vector_emblem/emblem_image.h"
 #include "effects/vector_emblem/shaders.h"
@@ -35,10 +34,7 @@ void init_effect() {
 
     debug_message("loading %s\n", EMBLEM_FILE);
     // A missing or unreadable file is no error: the emblem then draws nothing.
-    if (NSVGimage* image = nsvgParseFromFile(EMBLEM_FILE, "px", 96.0f)) {
-        tessellate_image(*image, tess);
-        nsvgDelete(image);
-    }
+    tessellate_file(EMBLEM_FILE, tess);
 
     const int32_t n = static_cast<int32_t>(vertices.size());
     debug_message("upping verts for %d: %d\n", 0, n);
