@@ -31,6 +31,17 @@ bool host_session::load_plugin(const std::string& path, std::string& error) {
     plugin_t plugin;
     if (!load_plugin_file(path, plugin, error))
         return false;
+    // The loader hands out one library per file, whatever the path that names
+    // it: a second load would run `first`, `run` and `last` twice on the one
+    // set of globals, so the file is refused instead.
+    for (const plugin_t& loaded : plugins_) {
+        if (loaded.handle == plugin.handle) {
+            error = "cannot load plug-in \"" + path + "\": the same file is already loaded as \"" +
+                    loaded.path + "\"";
+            unload_plugin_file(plugin);
+            return false;
+        }
+    }
     plugins_.push_back(plugin);
     return true;
 }

@@ -35,6 +35,7 @@ public:
     // Makes the GL context current and GLEW's entry points loaded.
     bool open_context(std::string& error);
     // Loads a plug-in file (dlopen, RTLD_NOW). Its `first` runs at start().
+    // False for a file that is loaded already, under any path.
     bool load_plugin(const std::string& path, std::string& error);
 
     void set_size(int width, int height);  // "effureso", 1280x720 unless set

@@ -169,6 +169,23 @@ TEST_F(host_gl, product_function_runs_once_per_frame_and_requests_do_not_pile_up
     EXPECT_EQ(probe_builds, 5);
 }
 
+TEST_F(host_gl, plugin_file_loaded_already_is_refused_under_any_path_and_runs_once) {
+    for (const std::string path : {PROBE_DIR "/ombrix_probe.so", PROBE_DIR "/./ombrix_probe.so"}) {
+        std::string error;
+        EXPECT_FALSE(session->load_plugin(path, error)) << path;
+        EXPECT_NE(error.find("\"" + path + "\": the same file is already loaded as \"" PROBE_DIR
+                             "/ombrix_probe.so\""),
+                  std::string::npos)
+            << error;
+    }
+    set("probe.mode=0");
+    session->run_frames(2);
+    EXPECT_EQ(probe_firsts, 1);
+    EXPECT_EQ(probe_builds, 2);
+    session->finish();
+    EXPECT_EQ(probe_lasts, 1);
+}
+
 TEST_F(host_gl, parameter_file_values_follow_their_frame_ranges) {
     const std::string path = testing::TempDir() + "/ranges_" + std::to_string(getpid()) + ".params";
     std::ofstream(path) << "# probe fill, red on frame 0, green from frame 1\n"
