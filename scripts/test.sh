@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test; then builds
-# the tests again with AddressSanitizer and UndefinedBehaviorSanitizer into
-# build-sanitize/ and runs them there, and last renders a few frames of each
-# effect under valgrind memcheck (scripts/memcheck.sh, about a minute). Any
-# failure, sanitizer report or memcheck error fails.
+# Installs what is missing, builds everything and runs every test; renders a
+# few frames of each effect under valgrind memcheck (scripts/memcheck.sh, about
+# a minute); then builds the tests again with AddressSanitizer and
+# UndefinedBehaviorSanitizer into build-sanitize/ and runs them there, so the
+# output ends with ctest's summary. Any failure, sanitizer report or memcheck
+# error fails.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 bash "$top/scripts/setup.sh"
@@ -11,6 +12,9 @@ bash "$top/scripts/setup.sh"
 echo "== tests (build/)" >&2
 bash "$top/scripts/build.sh" "$top/build"
 (cd "$top/build" && ctest --output-on-failure -j "$(nproc)")
+
+echo "== stand-in host under valgrind memcheck (build/memcheck/)" >&2
+bash "$top/scripts/memcheck.sh"
 
 echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer (build-sanitize/)" >&2
 sanitize=$top/build-sanitize
@@ -35,6 +39,3 @@ driver=/usr/lib/$(gcc -print-multiarch)/dri/swrast_dri.so
 (cd "$sanitize" &&
   ASAN_OPTIONS=$ASAN_OPTIONS:intercept_tls_get_addr=0 LD_PRELOAD="$asan_runtime $driver" \
     ctest --output-on-failure -j "$(nproc)" -L gl)
-
-echo "== stand-in host under valgrind memcheck (build/memcheck/)" >&2
-bash "$top/scripts/memcheck.sh"
