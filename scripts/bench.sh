@@ -11,7 +11,9 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 build=$top/build
 repetitions=${1:-5}
 case $repetitions in
-    '' | *[!0-9]* | 0) echo "bench.sh: repetitions must be a positive whole number" >&2; exit 2 ;;
+    # Google Benchmark reports aggregates such as the median only for two or
+    # more repetitions; with one the table would come out empty.
+    '' | *[!0-9]* | 0 | 1) echo "bench.sh: repetitions must be a whole number of 2 or more" >&2; exit 2 ;;
 esac
 
 bash "$top/scripts/setup.sh"
@@ -28,10 +30,10 @@ if [ ${#binaries[@]} -eq 0 ]; then
     echo "bench.sh: no benchmark program in $build/bench" >&2
     exit 1
 fi
-programs=()
+outputs=()
 for binary in "${binaries[@]}"; do
     program=$(basename "$binary")
-    programs+=("$program")
+    outputs+=("$results/$program.json")
     echo "== $program" >&2
     # One program at a time, so that none competes with another for the cores.
     "$binary" --benchmark_repetitions="$repetitions" --benchmark_report_aggregates_only=true \
@@ -62,7 +64,7 @@ jq -n -r '
          then "\(ns / $baseline[threads] * 1000 | round / 1000) at \(threads) thread(s)"
          else "" end) as $ratio
       | "| \(.program) | \($name)\(if .label then " (" + .label + ")" else "" end) | \($value) | \($ratio) |")
-' $(printf "$results/%s.json " "${programs[@]}") >"$summary"
+' "${outputs[@]}" >"$summary"
 
 # The machine: threads, CPU model, and the GL renderer and version that the
 # stand-in host's benchmark read from its context.
