@@ -7,27 +7,12 @@
 #include "effects/line_field/shaders.h"
 #include "frame/frame.h"
 
-// The frame's globals initialise ahead of these, so at unload the storage of
-// chord_verts is freed first, then the shader, then the texture list.
+// When these are built and released: frame/frame.h.
 std::vector<glm::vec2> chord_verts;
 uint32_t vao;
 uint32_t vbo;
-glm::mat4 mvp;
+glm::mat4 mvp(1.0f);
 float line_width;
-
-namespace {
-
-// The line field's static initialiser, run while the library loads, after
-// chord_verts above is constructed empty. vao, vbo and line_width stay
-// zero-filled.
-bool init_globals() {
-    mvp = glm::mat4(1.0f);
-    return true;
-}
-
-const bool globals_initialised = init_globals();
-
-}  // namespace
 
 void init_effect() {
     shader.createshaders(VERTEX_SHADER, nullptr, FRAGMENT_SHADER);

@@ -4,18 +4,20 @@
 #include "effects/line_field/line_field.h"
 
 #include "effects/common/camera.h"
+#include "effects/common/draw_targets.h"
 #include "effects/common/finite.h"
-#include "effects/common/resolve_block.h"
-#include "effects/line_field/view.h"
+#include "effects/line_field/line_field_camera.h"
 #include "frame/frame.h"
 
 #include <glm/gtc/type_ptr.hpp>
 
 namespace {
 
+// A target this wide draws one-pixel lines; the width scales with it.
+constexpr float LINE_WIDTH_DIVISOR = 7502.0f;
+
 void record_draw_block(glm::ivec2 size) {
-    gr.op_attachment(GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, GL_R11F_G11F_B10F);
-    gr.op_target2("polysAA", size, 8);
+    open_draw_block(size);
     gr.op_blitfb("backdrop");
     gr.op_shader(&shader);
     gr.op_func(begin_draw_state);
@@ -29,7 +31,9 @@ void record_draw_block(glm::ivec2 size) {
 
 void build_render_order() {
     const glm::vec2 effureso = globals.getvec2("effureso");
-    globals.getf("effutime");  // read here as the host expects; begin_draw_state uploads it
+    // Read for the host, which sees every read a frame makes; the value
+    // uploaded is the one begin_draw_state reads when the draw runs.
+    (void)globals.getf("effutime");
 
     // A resolution that truncates below 1 (or past the 32-bit range) would
     // give GL an empty target and the camera a 0/0 or infinite aspect. Such a
@@ -43,7 +47,7 @@ void build_render_order() {
     // sin and cos of a NaN or infinite turn are NaN, and so would be the matrix.
     const float rotta = finite_or_zero(globals.getf("brantic.rotta"));
     const float rotta2 = finite_or_zero(globals.getf("brantic.rotta2"));
-    mvp = line_field_matrix(aspect, rotta, rotta2);
+    mvp = line_field_mvp(aspect, rotta, rotta2);
 
     record_resolve_block(size);
     record_draw_block(size);

@@ -49,3 +49,7 @@ inline constexpr char FRAGMENT_SHADER[] =
     "\t\tFragColor = vec4(c, 0.0);\n"
     "\t}\n"
     "\t";
+
+// The texts ship byte for byte; their lengths catch a stray edit at build time.
+static_assert(sizeof(VERTEX_SHADER) - 1 == 305, "vertex text is 305 bytes");
+static_assert(sizeof(FRAGMENT_SHADER) - 1 == 365, "fragment text is 365 bytes");

@@ -1,16 +1,19 @@
-// The spark burst's frame: camera, spark step, upload and the two target blocks.
+// The spark burst's frame: camera, spark step, upload and the two target
+// blocks; and the GL state set around the draw.
 #include "effects/spark_burst/spark_burst.h"
 
 #include "effects/common/camera.h"
+#include "effects/common/draw_targets.h"
 #include "effects/common/finite.h"
-#include "effects/common/resolve_block.h"
+#include "effects/spark_burst/spark_camera.h"
 #include "frame/frame.h"
+
+#include <glm/gtc/type_ptr.hpp>
 
 namespace {
 
 void record_draw_block(glm::ivec2 size, int32_t count) {
-    gr.op_attachment(GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, GL_R11F_G11F_B10F);
-    gr.op_target2("polysAA", size, 8);
+    open_draw_block(size);
     gr.op_shader(&shader);
     gr.op_func(begin_draw_state);
     gr.op_render(GL_POINTS, count, static_cast<int32_t>(vao));
@@ -18,26 +21,13 @@ void record_draw_block(glm::ivec2 size, int32_t count) {
     gr.op_return();
 }
 
-// Reset (host thread, uses rand) or simulate (parallel regions, no rand).
-void step_sparks(int32_t n) {
-    if (globals.get("zorv.reset") == 1) {
-        reset_sparks(sparks.data(), directions.data(), n);
-        return;
-    }
-    (void)globals.get("frameskip");  // read every simulated frame, not used
-    // An infinite strength would put 0 * inf = NaN into the positions.
-    const float center = finite_or_zero(globals.getf("zorv.center"));
-    // The pull's region ends in its barrier before integration starts.
-    if (center > PULL_THRESHOLD)
-        pull_to_axis(sparks.data(), n, center);
-    integrate_sparks(sparks.data(), n);
-}
-
 }  // namespace
 
 void build_render_order() {
     const glm::vec2 effureso = globals.getvec2("effureso");
-    (void)globals.getf("effutime");  // begin_draw_state reads it again for the upload
+    // Read for the host, which sees every read a frame makes; the value
+    // uploaded is the one begin_draw_state reads when the draw runs.
+    (void)globals.getf("effutime");
 
     // A resolution that truncates below 1 (or past the 32-bit range) would
     // give GL an empty target and the camera a 0/0 or infinite aspect. Such a
@@ -51,10 +41,38 @@ void build_render_order() {
 
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
     const int32_t n = static_cast<int32_t>(sparks.size());
-    step_sparks(n);
+    // A reset frame reads neither of the step's other keys.
+    const bool reset = globals.get("zorv.reset") == 1;
+    float center = 0.0f;
+    if (!reset) {
+        // Read for the host on every simulated frame; the step has no use for it.
+        (void)globals.get("frameskip");
+        // An infinite strength would put 0 * inf = NaN into the positions.
+        center = finite_or_zero(globals.getf("zorv.center"));
+    }
+    step_sparks(sparks.data(), directions.data(), n, reset, center);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(n) * static_cast<GLsizeiptr>(sizeof(spark_t)),
                  n < 1 ? nullptr : sparks.data(), GL_STREAM_DRAW);
 
     record_resolve_block(size);
     record_draw_block(size, n);
+}
+
+void begin_draw_state() {
+    // Each location is asked for right before its upload and used unchecked;
+    // the parameters are read when the host runs the draw, not when recorded.
+    glUniformMatrix4fv(shader.uniform("u_mvp"), 1, GL_FALSE, glm::value_ptr(mvp));
+    const float effutime = finite_or_zero(globals.getf("effutime"));
+    glUniform1f(shader.uniform("u_effutime"), effutime);
+    const float colorfade = finite_or_zero(globals.getf("zorv.colorfade"));
+    glUniform1f(shader.uniform("u_colorfade"), colorfade);
+
+    // Additive: sparks on the same pixel add up instead of covering each other.
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+}
+
+void end_draw_state() {
+    // Nothing is saved or restored: the blend function (ONE, ONE) is left set.
+    glDisable(GL_BLEND);
 }

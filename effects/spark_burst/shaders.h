@@ -50,5 +50,6 @@ inline constexpr char FRAGMENT_SHADER[] =
     "\t}\n"
     "\t";
 
+// The texts ship byte for byte; their lengths catch a stray edit at build time.
 static_assert(sizeof(VERTEX_SHADER) - 1 == 326, "vertex text is 326 bytes");
 static_assert(sizeof(FRAGMENT_SHADER) - 1 == 264, "fragment text is 264 bytes");

@@ -1,10 +1,9 @@
 // The spark burst's sparks and the pure steps that build and move them. No GL
-// and no host call in here: sampling, the frame step and the camera only touch
-// the arrays and numbers they are given (and `rand`, for the random ones).
+// and no host call in here, so tests and benchmarks run them without a host:
+// sampling and the frame step only touch the arrays and numbers they are
+// given (and `rand`, for the random ones).
 #pragma once
 
-#include <glm/mat4x4.hpp>
-#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include <cstddef>
@@ -42,5 +41,6 @@ void integrate_sparks(spark_t* sparks, int32_t n);
 // The pull runs only above this strength (strictly; NaN never pulls).
 constexpr float PULL_THRESHOLD = 0.001f;
 
-// perspective(aspect of size) * translation (0, 0, -2) * identity.
-glm::mat4 spark_mvp(glm::ivec2 size);
+// One frame's step: with `reset`, reset_sparks; otherwise pull_to_axis while
+// `center` exceeds PULL_THRESHOLD, then integrate_sparks.
+void step_sparks(spark_t* sparks, const glm::vec3* directions, int32_t n, bool reset, float center);

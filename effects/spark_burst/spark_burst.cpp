@@ -5,10 +5,7 @@
 #include "effects/spark_burst/shaders.h"
 #include "frame/frame.h"
 
-// Static initialisation of the effect (after the frame's own globals): both
-// arrays start empty and register their release for unload, where they go in
-// reverse order (directions, then sparks) ahead of the frame's shader and
-// texture list. vao and vbo stay zero until init_effect.
+// When these are built and released: frame/frame.h.
 std::vector<spark_t> sparks;
 std::vector<glm::vec3> directions;
 uint32_t vao;

@@ -56,3 +56,14 @@ void integrate_sparks(spark_t* sparks, int32_t n) {
         spark.pos.z = TIME_STEP * spark.vel.z + spark.pos.z;
     }
 }
+
+void step_sparks(spark_t* sparks, const glm::vec3* directions, int32_t n, bool reset, float center) {
+    if (reset) {
+        reset_sparks(sparks, directions, n);
+        return;
+    }
+    // The pull's region ends in its barrier before integration starts.
+    if (center > PULL_THRESHOLD)
+        pull_to_axis(sparks, n, center);
+    integrate_sparks(sparks, n);
+}

@@ -14,8 +14,3 @@ void tessellate_image(const NSVGimage& image, tessellator_t& tess);
 // parsed drawing is freed before this returns, also when an allocation fails
 // on the way. Returns whether the file was parsed.
 bool tessellate_file(const char* path, tessellator_t& tess);
-
-// One path into one polygon of tess.shape_polys (and its bounds corner into
-// tess.path_mins): flattened at tolerance 5, closed if the path is, with
-// near-duplicate points dropped into survivors, turned counter-clockwise.
-void add_path(const NSVGpath& path, tessellator_t& tess, glm::vec2* survivors);

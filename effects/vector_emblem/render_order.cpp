@@ -3,29 +3,36 @@
 #include "effects/vector_emblem/vector_emblem.h"
 
 #include "effects/common/camera.h"
+#include "effects/common/draw_targets.h"
 #include "effects/common/finite.h"
-#include "effects/common/resolve_block.h"
 #include "frame/frame.h"
 
-void draw_emblem() {
+namespace {
+
+// Nothing is copied into "polysAA" before the draw, and no callback follows
+// it: the emblem changes no GL state that would need undoing.
+void record_draw_block(glm::ivec2 size) {
+    open_draw_block(size);
     gr.op_shader(&shader);
     gr.op_func(begin_draw_state);
     gr.op_render(GL_TRIANGLES, vertex_count, static_cast<int32_t>(vao));
+    gr.op_return();
 }
+
+}  // namespace
 
 void build_render_order() {
     const glm::ivec2 size = target_size(globals.getvec2("effureso"));
     // The ratio of the truncated sizes. A height of 0 gives an infinite or NaN
     // ratio; the blocks are recorded all the same.
     aspect = glm::vec2(aspect_ratio(size), 1.0f);
-    globals.getf("effutime");  // read as the host expects; the emblem does not use it
+    // Read for the host, which sees every read a frame makes; the emblem
+    // draws without it.
+    (void)globals.getf("effutime");
 
-    // Draw first: nothing is copied into "polysAA" before the draw.
-    gr.op_attachment(GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, GL_R11F_G11F_B10F);
-    gr.op_target2("polysAA", size, 8);
-    draw_emblem();
-    gr.op_return();
-
+    // Recorded draw first, where the other two effects record the resolve
+    // first: the host's order solver runs the draw before the resolve either way.
+    record_draw_block(size);
     record_resolve_block(size);
 }
 

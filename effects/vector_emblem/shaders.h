@@ -37,3 +37,7 @@ inline constexpr char FRAGMENT_SHADER[] =
     "\t\tvec3 c = v_col;\n"
     "\t\tFragColor = vec4(c, 1.0);\n"
     "\t}\n";
+
+// The texts ship byte for byte; their lengths catch a stray edit at build time.
+static_assert(sizeof(VERTEX_SHADER) - 1 == 536, "vertex text is 536 bytes");
+static_assert(sizeof(FRAGMENT_SHADER) - 1 == 160, "fragment text is 160 bytes");

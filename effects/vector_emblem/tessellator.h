@@ -3,6 +3,7 @@
 // them, and appends the triangles as vertex records.
 #pragma once
 
+#include "compat/nanosvg/nanosvg.h"
 #include "compat/polypartition/polypartition.h"
 
 #include <glm/vec2.hpp>
@@ -58,3 +59,8 @@ struct tessellator_t {
     // MAX_PATH_POINTS ends the process with status 1 and no message.
     void append_point(float x, float y);
 };
+
+// One path into one polygon of tess.shape_polys (and its bounds corner into
+// tess.path_mins): flattened at tolerance 5, closed if the path is, with
+// near-duplicate points dropped into survivors, turned counter-clockwise.
+void add_path(const NSVGpath& path, tessellator_t& tess, glm::vec2* survivors);

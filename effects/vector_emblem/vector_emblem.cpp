@@ -10,6 +10,7 @@
 
 #include <vector>
 
+// When these are built and released: frame/frame.h.
 glm::vec2 aspect;
 int32_t vertex_count;
 uint32_t vao;
@@ -24,6 +25,9 @@ constexpr char EMBLEM_FILE[] = "data/kestrum.svg";
 
 void init_effect() {
     shader.createshaders(VERTEX_SHADER, nullptr, FRAGMENT_SHADER);
+    // Not create_vertex_objects: the emblem has always made its buffer before
+    // its vertex array and binds the array only after the upload, and its
+    // start-up keeps that GL call order.
     glGenBuffers(1, &vbo);
     glGenVertexArrays(1, &vao);
     glBindBuffer(GL_ARRAY_BUFFER, vbo);

@@ -11,7 +11,5 @@ extern int32_t vertex_count;   // emblem_vertex_t records in vbo, set once by in
 extern uint32_t vao;           // vertex array describing vbo
 extern uint32_t vbo;           // the emblem's triangles, uploaded once
 
-// The draw block's drawing step: program, callback, the whole mesh.
-void draw_emblem();
 // Before the draw, with the emblem's program in use: scale, colour, aspect.
 void begin_draw_state();

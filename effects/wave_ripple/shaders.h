@@ -11,7 +11,7 @@
 // clamp changes nothing.
 #pragma once
 
-static const char FRAGMENT_SHADER[] =
+inline constexpr char FRAGMENT_SHADER[] =
     "\n"
     "out vec4 fragColor;\n"
     "in vec2 v_uv;\n"
@@ -35,3 +35,6 @@ static const char FRAGMENT_SHADER[] =
     "\thei = hei*0.5 + 0.5;\n"
     "\tfragColor = vec4(hei, cd.x, 0., 0.);\n"
     "}\n";
+
+// The text ships byte for byte; its length catches a stray edit at build time.
+static_assert(sizeof(FRAGMENT_SHADER) - 1 == 856, "fragment text is 856 bytes");

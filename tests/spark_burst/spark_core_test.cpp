@@ -4,6 +4,7 @@
 #include "effects/common/camera.h"
 #include "effects/common/random_byte.h"
 #include "effects/spark_burst/spark.h"
+#include "effects/spark_burst/spark_camera.h"
 #include "scripted_rand.h"
 #include "tests/spark_burst/spark_test.h"
 

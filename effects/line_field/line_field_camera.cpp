@@ -1,4 +1,4 @@
-#include "effects/line_field/view.h"
+#include "effects/line_field/line_field_camera.h"
 
 #include "effects/common/camera.h"
 
@@ -41,7 +41,7 @@ glm::mat4 view_translation() {
 
 }  // namespace
 
-glm::mat4 line_field_matrix(float aspect, float rotta, float rotta2) {
+glm::mat4 line_field_mvp(float aspect, float rotta, float rotta2) {
     const float theta1 = rotta * HALF_TURN;
     const float c1 = std::cos(theta1);
     const float s1 = std::sin(theta1);

@@ -1,4 +1,4 @@
-#include "effects/spark_burst/spark.h"
+#include "effects/spark_burst/spark_camera.h"
 
 #include "effects/common/camera.h"
 
