@@ -1,6 +1,7 @@
-// The tessellator's path work: each path of a shape flattened into points,
-// cleaned of near-duplicates and kept as one polygon of the shape. Holes and
-// triangulation are process_shape.cpp.
+// The tessellator's path work, one path of a shape into one polygon (holes
+// and triangulation: process_shape.cpp).
+//
+// Adaptive flattening of cubic Bezier segments into the path buffer.
 //
 // Every step below is single precision and in this order on purpose: the
 // points a drawing flattens to are meant to come out the same on every build.
