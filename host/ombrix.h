@@ -32,12 +32,12 @@ public:
     // Runs at unload, also on the never-built all-zero object.
     ~shader_t();
 
-    uint32_t program;  // GL program name, 0 = none
-    uint32_t vertex_shader;
-    uint32_t fragment_shader;
-    int32_t linked;     // non-zero once the program linked
-    const char* label;  // name used in build logs, null = unnamed
-    uint32_t reserved[6];
+    uint32_t program;          // GL program, 0 = none; the host's alone, no plug-in reads it
+    uint32_t vertex_shader;    // GL vertex shader, 0 = none; the host's alone
+    uint32_t fragment_shader;  // GL fragment shader, 0 = none; the host's alone
+    int32_t linked;            // non-zero once the program linked; the host's alone
+    const char* label;         // name in the host's build logs, null = the host names it
+    uint32_t reserved[6];      // the host's alone; zero in the never-built object
 };
 static_assert(sizeof(shader_t) <= 48, "plug-ins reserve at most 48 bytes for shader_t");
 
@@ -98,10 +98,10 @@ public:
 // The host's parameter storage, read by key at every use.
 class storage_t {
 public:
-    int get(const char* key);
-    float getf(const char* key);
-    glm::vec2 getvec2(const char* key);
-    glm::vec3 getvec3(const char* key);
+    int get(const char* key);            // the key's value at this call, made an int by the host
+    float getf(const char* key);         // the key's value at this call; may be NaN or infinite
+    glm::vec2 getvec2(const char* key);  // the key's first two components at this call; unchecked
+    glm::vec3 getvec3(const char* key);  // the key's three components at this call; unchecked
 };
 
 namespace config {

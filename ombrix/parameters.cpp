@@ -221,10 +221,12 @@ parameter_store& parameters() {
     return store;
 }
 
+// The host's side of the rule the effects apply to "effureso" in
+// truncate_to_int32 (effects/common/camera.cpp), written the same way.
 int float_to_int(float x) {
     if (std::isnan(x))
         return 0;
-    if (x >= 2147483647.0f)
+    if (x >= 2147483648.0f)
         return INT_MAX;
     if (x <= -2147483648.0f)
         return INT_MIN;

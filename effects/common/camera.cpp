@@ -8,6 +8,8 @@ constexpr float NEAR_PLANE = 0.001f;
 constexpr float FAR_PLANE = 300.0f;
 }  // namespace
 
+// The effects' side of the rule by which the host answers storage_t::get,
+// float_to_int (ombrix/parameters.cpp), written the same way.
 int32_t truncate_to_int32(float value) {
     if (std::isnan(value))
         return 0;
