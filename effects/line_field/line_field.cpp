@@ -1,4 +1,4 @@
-// Load, start-up and shut-down of the line field: its globals, the chord
+// brantic.so: the line field's globals, start-up and teardown: the chord
 // geometry uploaded once, and the GL objects that hold it.
 #include "effects/line_field/line_field.h"
 

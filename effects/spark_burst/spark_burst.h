@@ -1,5 +1,6 @@
-// Globals and callbacks of zorvane.so, the spark burst plug-in. Host thread
-// only; the two parallel regions of the frame step touch `sparks` alone.
+// Globals and callbacks of the spark burst (zorvane.so). One set per loaded
+// plug-in, touched on the host's thread only; the two parallel regions of the
+// frame step touch `sparks` alone.
 #pragma once
 
 #include "effects/spark_burst/spark.h"

@@ -1,5 +1,5 @@
-// Load, start-up and shut-down of the vector emblem: the drawing read once,
-// tessellated, uploaded, and the GL objects that hold it.
+// quelde.so: the vector emblem's globals, start-up and teardown: the drawing
+// read once, tessellated, uploaded, and the GL objects that hold it.
 #include "effects/vector_emblem/vector_emblem.h"
 
 #include "effects/vector_emblem/diagnostics.h"

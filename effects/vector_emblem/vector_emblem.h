@@ -1,4 +1,5 @@
-// The vector emblem's globals and its per-frame functions.
+// Globals and callback of the vector emblem (quelde.so). One set per loaded
+// plug-in, touched on the host's thread only.
 #pragma once
 
 #include <glm/vec2.hpp>
