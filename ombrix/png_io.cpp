@@ -2,6 +2,9 @@
 
 #include <png.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -17,6 +20,22 @@ struct file_closer {
     }
 };
 
+// Opens `path` as a new regular file. Whatever holds the name already (a
+// frame of an interrupted run, a link, a FIFO) is unlinked first, which never
+// follows it; O_EXCL | O_NOFOLLOW then refuse anything that took the name in
+// between, so nothing behind the name is ever opened or written through.
+FILE* create_new_file(const std::string& path) {
+    if (unlink(path.c_str()) != 0 && errno != ENOENT)
+        return nullptr;
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return nullptr;
+    FILE* file = fdopen(fd, "wb");
+    if (file == nullptr)
+        close(fd);
+    return file;
+}
+
 }  // namespace
 
 bool write_png_rgb(const std::string& path, int width, int height,
@@ -26,7 +45,7 @@ bool write_png_rgb(const std::string& path, int width, int height,
         return false;
     }
     const std::string temporary = path + ".part";
-    file_closer out{std::fopen(temporary.c_str(), "wb")};
+    file_closer out{create_new_file(temporary)};
     if (out.file == nullptr) {
         error = "cannot write \"" + temporary + "\": " + std::strerror(errno);
         return false;
@@ -36,7 +55,7 @@ bool write_png_rgb(const std::string& path, int width, int height,
     if (info == nullptr) {
         png_destroy_write_struct(&png, nullptr);
         error = "cannot write \"" + path + "\": libpng failed to start";
-        std::remove(temporary.c_str());
+        unlink(temporary.c_str());
         return false;
     }
     std::vector<png_const_bytep> rows(static_cast<size_t>(height));
@@ -47,7 +66,7 @@ bool write_png_rgb(const std::string& path, int width, int height,
         error = "cannot write \"" + path + "\": libpng error";
         std::fclose(out.file);
         out.file = nullptr;
-        std::remove(temporary.c_str());
+        unlink(temporary.c_str());
         return false;
     }
     png_init_io(png, out.file);
@@ -63,12 +82,12 @@ bool write_png_rgb(const std::string& path, int width, int height,
     out.file = nullptr;
     if (!flushed || !closed) {
         error = "cannot write \"" + temporary + "\": " + std::strerror(errno);
-        std::remove(temporary.c_str());
+        unlink(temporary.c_str());
         return false;
     }
     if (std::rename(temporary.c_str(), path.c_str()) != 0) {
         error = "cannot write \"" + path + "\": " + std::strerror(errno);
-        std::remove(temporary.c_str());
+        unlink(temporary.c_str());
         return false;
     }
     return true;

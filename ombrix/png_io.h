@@ -8,7 +8,10 @@
 namespace ombrix {
 
 // Writes 8-bit RGB rows, top row first, to a temporary file beside `path`
-// and renames it into place, so a frame is either whole or absent.
+// and renames it into place, so a frame is either whole or absent. The
+// temporary is always a new regular file: what held its name is unlinked, not
+// followed, and the rename replaces a link at `path` rather than writing
+// through it.
 bool write_png_rgb(const std::string& path, int width, int height,
                    const std::vector<unsigned char>& rgb, std::string& error);
 
