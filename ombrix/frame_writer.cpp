@@ -64,7 +64,7 @@ bool write_frame(host_session& session, const std::string& target, const std::st
                     rgb[(static_cast<size_t>(row) * pixels.width + x) * 3 + c] = to_byte(pixels.at(x, y, c));
         }
     } else {
-        report_once("no-target:" + target, "no block drew the target \"" + target +
+        report_once(report_id::output_target_not_drawn, target, "no block drew the target \"" + target +
                                                "\"; its frames are written black");
         pixels.width = fallback_width;
         pixels.height = fallback_height;

@@ -104,4 +104,20 @@ bool gl_context_current() {
 int gl_max_samples() { return max_samples; }
 int gl_max_texture_size() { return max_texture_size; }
 
+std::string gl_error_name(unsigned error) {
+    switch (error) {
+    case GL_INVALID_ENUM: return "GL_INVALID_ENUM";
+    case GL_INVALID_VALUE: return "GL_INVALID_VALUE";
+    case GL_INVALID_OPERATION: return "GL_INVALID_OPERATION";
+    case GL_STACK_OVERFLOW: return "GL_STACK_OVERFLOW";
+    case GL_STACK_UNDERFLOW: return "GL_STACK_UNDERFLOW";
+    case GL_OUT_OF_MEMORY: return "GL_OUT_OF_MEMORY";
+    case GL_INVALID_FRAMEBUFFER_OPERATION: return "GL_INVALID_FRAMEBUFFER_OPERATION";
+    default: break;
+    }
+    char code[32];
+    std::snprintf(code, sizeof code, "GL error 0x%04X", error);
+    return code;
+}
+
 }  // namespace ombrix

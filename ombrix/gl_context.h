@@ -17,4 +17,7 @@ bool gl_context_current();
 int gl_max_samples();
 int gl_max_texture_size();
 
+// "GL_OUT_OF_MEMORY" and the like for a glGetError code.
+std::string gl_error_name(unsigned error);
+
 }  // namespace ombrix

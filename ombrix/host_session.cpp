@@ -68,25 +68,31 @@ void host_session::start() {
     set_shader_owner("");
 }
 
-void host_session::run_frame() { run_frame(execution_order); }
+bool host_session::run_frame() { return run_frame(execution_order); }
 
-void host_session::run_frame(order_rule_t rule) {
+bool host_session::run_frame(order_rule_t rule) {
     start();
     parameter_store& store = ombrix::parameters();
     store.set_frame(frame_);
     store.set_host_value("effureso", glm::vec3(static_cast<float>(width_), static_cast<float>(height_), 0.0f));
-    store.set_host_value("effutime", glm::vec3(static_cast<float>(frame_ / fps_), 0.0f, 0.0f));
+    const float time = static_cast<float>(frame_ / fps_);
+    store.set_host_value("effutime", glm::vec3(time, 0.0f, 0.0f));
     for (plugin_t& plugin : plugins_)
         plugin.run();
     call_products();
-    solver().execute(rule);
+    const bool drawn = solver().execute(time, rule);
     ++frame_;
+    return drawn;
 }
 
-void host_session::run_frames(int count) {
+bool host_session::run_frames(int count) {
     for (int i = 0; i < count; ++i)
-        run_frame();
+        if (!run_frame())
+            return false;
+    return true;
 }
+
+const report_t& host_session::frame_failure() const { return solver().failure(); }
 
 bool host_session::read_target(const std::string& name, pixels_t& pixels) {
     return solver().read(name, pixels.width, pixels.height, pixels.rgba);

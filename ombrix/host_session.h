@@ -46,12 +46,15 @@ public:
     // Calls `first` of every plug-in in load order (once; run_frame does it too).
     void start();
     // One frame: host values, `run` of every plug-in, the product functions,
-    // then the recorded orders.
-    void run_frame();
+    // then the recorded orders. False when the frame cannot be drawn (see
+    // frame_failure); the frame's remaining blocks do not run.
+    bool run_frame();
     // The same frame with its blocks run in the order `rule` picks.
-    void run_frame(order_rule_t rule);
-    void run_frames(int count);
-    int frames_run() const { return frame_; }
+    bool run_frame(order_rule_t rule);
+    // Frames until one cannot be drawn; false then.
+    bool run_frames(int count);
+    // Why the last frame that failed could not be drawn.
+    const report_t& frame_failure() const;
 
     // A target as the last frame left it; false if the host holds none by that name.
     bool read_target(const std::string& name, pixels_t& pixels);

@@ -2,17 +2,21 @@
 // of every frame as a PNG.
 //
 // Exit status: 0 when every frame was rendered (and written), 2 for a bad
-// command line, parameter file, output folder or plug-in file, 1 when the run
-// itself fails (no GL, a frame that cannot be written).
+// command line (a --size GL cannot allocate too), parameter file, output
+// folder or plug-in file, 1 when the run itself fails (no GL, a frame that
+// cannot be drawn or written).
 #include "ombrix/frame_writer.h"
 #include "ombrix/gl_context.h"
 #include "ombrix/host_session.h"
 #include "ombrix/options.h"
 #include "ombrix/report.h"
+#include "ombrix/targets.h"
 
 #include <unistd.h>
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -20,6 +24,16 @@ int usage_error(const std::string& message) {
     ombrix::report(message);
     std::fputs(ombrix::USAGE, stderr);
     return 2;
+}
+
+// Ends a run that cannot go on: the messages on lines of their own, status 1.
+int stop_run(ombrix::host_session& session, bool progress, const std::vector<ombrix::report_t>& why) {
+    if (progress)
+        std::fputc('\n', stderr);
+    for (const ombrix::report_t& message : why)
+        ombrix::report(message);
+    session.finish();
+    return 1;
 }
 
 }  // namespace
@@ -56,6 +70,8 @@ int main(int argc, char** argv) {
         return usage_error("--size " + std::to_string(options.width) + "x" +
                            std::to_string(options.height) + " is beyond GL's limit of " +
                            std::to_string(limit) + " pixels a side");
+    if (!ombrix::output_size_allocates(options.width, options.height, error))
+        return usage_error(error);
     for (const std::string& path : options.plugins) {
         if (!session.load_plugin(path, error)) {
             ombrix::report(error);
@@ -72,17 +88,19 @@ int main(int argc, char** argv) {
 
     const bool progress = isatty(STDERR_FILENO) != 0;
     for (int frame = 0; frame < options.frames; ++frame) {
-        session.run_frame();
+        const std::string done = std::to_string(frame) + " of " + std::to_string(options.frames) + " frames";
+        if (!session.run_frame()) {
+            ombrix::report_t why = session.frame_failure();
+            why.message = "frame " + std::to_string(frame) + " cannot be drawn: " + why.message +
+                          "; the run stops after " + done;
+            return stop_run(session, progress, {why});
+        }
         if (!options.out.empty() &&
             !ombrix::write_frame(session, options.target, options.out, frame, options.width,
                                  options.height, error)) {
-            if (progress)
-                std::fputc('\n', stderr);
-            ombrix::report(error);
-            ombrix::report("run stopped after " + std::to_string(frame) + " of " +
-                           std::to_string(options.frames) + " frames; it is incomplete");
-            session.finish();
-            return 1;
+            return stop_run(session, progress,
+                            {{ombrix::report_id::command, "", error},
+                             {ombrix::report_id::command, "", "run stopped after " + done + "; it is incomplete"}});
         }
         if (progress) {
             std::fprintf(stderr, "\rframe %d of %d", frame + 1, options.frames);

@@ -2,17 +2,24 @@
 // call it, then runs them with GL into named targets that live from frame to
 // frame.
 //
+//   orders.cpp       recording, and the ordersolver_t methods the plug-ins call
+//   block_order.cpp  the order in which a frame's blocks run
+//   block_run.cpp    running the blocks, one function per kind of operation
+//   targets.cpp      the targets: checks, GL storage, clear, copy, read back
+//
 // Execution order: a block that reads a target (as blit source or sampler)
 // runs after every other block of the frame that writes it; blocks that do not
 // depend on each other keep their recorded order; where blocks depend on each
 // other in a cycle, the earliest recorded of them runs first.
 #pragma once
 
+#include "ombrix/report.h"
+#include "ombrix/targets.h"
+
 #include <GL/glew.h>
 #include <glm/glm.hpp>
 
 #include <cstdint>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -46,16 +53,6 @@ struct block_t {
     std::vector<std::string> reads() const;
 };
 
-// A named target held by the host (or a texture of a plug-in's list).
-struct target_t {
-    GLuint texture = 0;
-    GLuint framebuffer = 0;
-    unsigned point = GL_COLOR_ATTACHMENT0, format = GL_RGBA8;
-    glm::ivec2 size{0, 0};
-    int samples = 0;
-    bool owned = true;  // false: the texture is a plug-in's, only the framebuffer is ours
-};
-
 // The order in which recorded blocks run (indices into `blocks`).
 std::vector<size_t> execution_order(const std::vector<block_t>& blocks);
 
@@ -71,36 +68,38 @@ public:
     void add(operation_t operation, const char* what);
     void close();
 
-    // Runs the blocks recorded since the last call, then forgets them. The
-    // order is execution_order's unless another rule is given (tests use one
-    // to run blocks in an order another host may choose).
-    void execute(order_rule_t rule = execution_order);
+    // Runs the blocks recorded since the last call, then forgets them; `time`
+    // is the frame's time in seconds, which every program's `u_time` receives.
+    // The order is execution_order's unless another rule is given (tests use
+    // one to run blocks in an order another host may choose). False when the
+    // frame cannot be drawn (a target GL cannot make, a GL error): the blocks
+    // after it do not run and `failure` says why.
+    bool execute(float time, order_rule_t rule = execution_order);
+    const report_t& failure() const { return failure_; }
     // Deletes every target (GL context current).
     void release();
 
-    const std::vector<block_t>& recorded() const { return blocks_; }
     // Targets of the blocks run by the last `execute`, in the order they ran.
     const std::vector<std::string>& last_order() const { return last_order_; }
-    const target_t* find(const std::string& name) const;
+    const target_t* find(const std::string& name) const { return targets_.find(name); }
     // RGBA floats of a target, bottom row first; false if the host holds none.
-    bool read(const std::string& name, int& width, int& height, std::vector<float>& rgba);
+    bool read(const std::string& name, int& width, int& height, std::vector<float>& rgba) {
+        return targets_.read(name, width, height, rgba);
+    }
 
 private:
-    void run_target_block(const block_t& block);
+    bool run_target_block(const block_t& block, float time);
     void run_texture_source(const block_t& block);
-    target_t* prepare_target(const block_t& block);
-    void copy_into(const std::string& source, const block_t& block, target_t& target);
-    void clear(target_t& target);
 
     std::vector<block_t> blocks_;
     bool open_ = false;
     unsigned pending_point_ = GL_COLOR_ATTACHMENT0;
     unsigned pending_texture_target_ = GL_TEXTURE_2D;
     unsigned pending_format_ = GL_RGBA8;
-    std::map<std::string, target_t> targets_;
+    target_set targets_;
     std::vector<std::string> last_order_;
+    report_t failure_;
     GLuint empty_vao_ = 0;
-    GLuint resolve_framebuffer_ = 0, resolve_texture_ = 0;
 };
 
 order_solver& solver();

@@ -204,7 +204,7 @@ glm::vec3 parameter_store::lookup(const char* key) {
             if (it->range.contains(frame_))
                 return it->value.numbers;
     }
-    report_once(std::string("unset:") + key,
+    report_once(report_id::parameter_unset, key,
                 std::string("parameter \"") + key + "\" is not set" +
                     (found != settings_.end() ? " on this frame" : "") + "; it reads as 0");
     return glm::vec3(0.0f);

@@ -4,7 +4,6 @@
 
 #include "host/ombrix.h"
 #include "ombrix/gl_context.h"
-#include "ombrix/parameters.h"
 #include "ombrix/report.h"
 
 #include <set>
@@ -62,7 +61,8 @@ GLuint compile(GLenum stage, const char* text, const char* label, const char* st
     GLint compiled = GL_FALSE;
     glGetShaderiv(object, GL_COMPILE_STATUS, &compiled);
     if (compiled != GL_TRUE) {
-        report(std::string("shader \"") + label + "\": the " + stage_name +
+        report(report_id::shader_not_compiled, label,
+               std::string("shader \"") + label + "\": the " + stage_name +
                " stage does not compile:\n" + shader_log(object, false));
         glDeleteShader(object);
         return 0;
@@ -85,8 +85,6 @@ void release(shader_t& shader) {
 
 void set_shader_owner(const std::string& owner) { owner_name = owner; }
 
-float shader_time() { return parameters().lookup("effutime").x; }
-
 }  // namespace ombrix
 
 bool shader_t::createshaders(const char* vertex, const char* middle, const char* fragment) {
@@ -100,11 +98,13 @@ bool shader_t::createshaders(const char* vertex, const char* middle, const char*
                                                 : owner_name);
     }
     if (middle != nullptr) {
-        report(std::string("shader \"") + label + "\": a middle stage is not supported; the shader draws nothing");
+        report(report_id::shader_texts_unusable, label,
+               std::string("shader \"") + label + "\": a middle stage is not supported; the shader draws nothing");
         return false;
     }
     if (fragment == nullptr) {
-        report(std::string("shader \"") + label + "\": no fragment text; the shader draws nothing");
+        report(report_id::shader_texts_unusable, label,
+               std::string("shader \"") + label + "\": no fragment text; the shader draws nothing");
         return false;
     }
     vertex_shader = compile(GL_VERTEX_SHADER, vertex != nullptr ? vertex : FULL_TARGET_VERTEX, label, "vertex");
@@ -121,7 +121,8 @@ bool shader_t::createshaders(const char* vertex, const char* middle, const char*
     GLint status = GL_FALSE;
     glGetProgramiv(program, GL_LINK_STATUS, &status);
     if (status != GL_TRUE) {
-        report(std::string("shader \"") + label + "\" does not link:\n" + shader_log(program, true));
+        report(report_id::shader_not_linked, label,
+               std::string("shader \"") + label + "\" does not link:\n" + shader_log(program, true));
         release(*this);
         program = vertex_shader = fragment_shader = 0;
         return false;

@@ -16,7 +16,4 @@ extern const char* const FULL_TARGET_VERTEX;
 // shader failed; empty outside `first`.
 void set_shader_owner(const std::string& owner);
 
-// The value `u_time` receives whenever a block binds a program.
-float shader_time();
-
 }  // namespace ombrix

@@ -32,7 +32,8 @@ void take_pixels(texture_t& texture, int width, int height, const unsigned char*
     const size_t bytes = static_cast<size_t>(width) * height * 4;
     texture.pixels = static_cast<unsigned char*>(std::malloc(bytes));
     if (texture.pixels == nullptr) {
-        ombrix::report("out of memory for a " + std::to_string(width) + "x" + std::to_string(height) + " texture");
+        ombrix::report(ombrix::report_id::texture_size_refused, "",
+                       "out of memory for a " + std::to_string(width) + "x" + std::to_string(height) + " texture");
         texture.size = glm::ivec2(0, 0);
         return;
     }
@@ -54,7 +55,7 @@ void texture_t::gen_fromfile(const char* path, bool /*keep_pixels: the pixels st
     std::vector<unsigned char> rgba;
     std::string error;
     if (!ombrix::read_png_rgba(path, width, height, rgba, error)) {
-        ombrix::report_once(std::string("image:") + path, error + "; the texture stays empty");
+        ombrix::report_once(ombrix::report_id::texture_image_unreadable, path, error + "; the texture stays empty");
         return;
     }
     // An image file lists its top row first; GL puts the first row it is
@@ -70,7 +71,8 @@ void texture_t::gen_fromfile(const char* path, bool /*keep_pixels: the pixels st
 
 void texture_t::gen_noise(glm::ivec2 noise_size) {
     if (noise_size.x <= 0 || noise_size.y <= 0 || noise_size.x > 16384 || noise_size.y > 16384) {
-        ombrix::report("noise texture of " + std::to_string(noise_size.x) + "x" +
+        ombrix::report(ombrix::report_id::texture_size_refused, "",
+                       "noise texture of " + std::to_string(noise_size.x) + "x" +
                        std::to_string(noise_size.y) + " texels is not made");
         return;
     }

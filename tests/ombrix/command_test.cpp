@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -22,14 +25,32 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Status of a run that was still going when its time was up (and was killed).
+constexpr int TIMED_OUT = -2;
+
 struct result_t {
     int status = -1;
     std::string err;
 };
 
+// Waits for `pid` at most `seconds`; a run still going then is killed.
+int wait_for(pid_t pid, int seconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    int status = 0;
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            return TIMED_OUT;
+        }
+        usleep(10000);
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
 // Runs the command with `args`, standard error captured into a file, or into
 // a terminal (a pseudo-terminal read back here) when `terminal` is set.
-result_t run(const std::vector<std::string>& args, bool terminal = false) {
+result_t run(const std::vector<std::string>& args, bool terminal = false, int timeout_seconds = 120) {
     std::string err_path = testing::TempDir() + "/ombrix_err_" + std::to_string(getpid());
     int master = -1;
     if (terminal) {
@@ -52,11 +73,8 @@ result_t run(const std::vector<std::string>& args, bool terminal = false) {
     argv.push_back(nullptr);
     pid_t pid = 0;
     result_t result;
-    if (posix_spawn(&pid, command.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
+    if (posix_spawn(&pid, command.c_str(), &actions, nullptr, argv.data(), environ) == 0)
+        result.status = wait_for(pid, timeout_seconds);
     posix_spawn_file_actions_destroy(&actions);
     if (terminal) {
         // The child has exited: what it wrote waits in the terminal's buffer.
@@ -260,6 +278,81 @@ TEST_F(command, unwritable_frame_stops_the_run_with_status_1) {
     EXPECT_NE(r.err.find("run stopped after 1 of 3 frames; it is incomplete"), std::string::npos) << r.err;
     EXPECT_FALSE(fs::exists(out + "/000002.png"));
     EXPECT_FALSE(fs::exists(out + "/000001.png.part"));
+}
+
+std::string read_all(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Frames are made as new files inside --out only: a name already there is
+// never followed or opened, and a frame that cannot be drawn stops the run
+// instead of being written black.
+TEST_F(command, names_in_the_way_and_frames_that_cannot_be_drawn_write_nothing_outside_out) {
+    const std::string out = folder + "/out";
+    const std::string victim = folder + "/victim.txt";
+    const std::string ZORVANE = OMBRIX_PLUGIN_DIR "/zorvane.so";
+    const std::vector<std::string> fill = {PLAIN, "--frames", "2", "--size", "8x8", "--target", "probe",
+                                           "--set", "probe.mode=1", "--set", "probe.colour=1,1,1"};
+    struct case_t {
+        std::string name;
+        void (*prepare)(const std::string& out, const std::string& victim);
+        std::vector<std::string> args;
+        int status;
+        std::string message;  // empty: none expected
+    } cases[] = {
+        {"symlink .part", [](const std::string& o, const std::string& v) {
+             fs::create_symlink(v, o + "/000000.png.part"); }, fill, 0, ""},
+        {"hard link .part", [](const std::string& o, const std::string& v) {
+             fs::create_hard_link(v, o + "/000001.png.part"); }, fill, 0, ""},
+        {"fifo .part", [](const std::string& o, const std::string&) {
+             ASSERT_EQ(mkfifo((o + "/000000.png.part").c_str(), 0600), 0); }, fill, 0, ""},
+        {"symlink frame", [](const std::string& o, const std::string& v) {
+             fs::create_symlink(v, o + "/000001.png"); }, fill, 0, ""},
+        // GL's limit is 16384 a side, but no 4-sample target of this size can
+        // be allocated: refused before the first frame.
+        {"size beyond what GL allocates", nullptr,
+         {ZORVANE, "--frames", "2", "--size", "12000x12000"}, 2,
+         "--size 12000x12000 is beyond what GL can allocate: a 4-sample target of 12000x12000 texels "
+         "fails (GL_OUT_OF_MEMORY)"},
+        {"target storage that GL cannot allocate", nullptr,
+         {PLAIN, "--frames", "2", "--set", "probe.mode=9", "--set", "probe.size=12000,12000",
+          "--target", "probe"}, 1,
+         "frame 0 cannot be drawn: GL cannot allocate target \"probe\" of 12000x12000 texels, 0 samples "
+         "(GL_OUT_OF_MEMORY); the run stops after 0 of 2 frames"},
+        {"GL error in a block", nullptr,
+         {PLAIN, "--frames", "2", "--set", "probe.mode=10", "--set", "probe.size=4,4", "--target", "probe"}, 1,
+         "frame 0 cannot be drawn: GL_INVALID_ENUM while the block for target \"probe\" of 4x4 texels, "
+         "0 samples ran; the run stops after 0 of 2 frames"},
+    };
+    for (case_t& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(out);
+        fs::create_directories(out);
+        std::ofstream(victim, std::ios::binary) << "victim";
+        if (c.prepare != nullptr)
+            c.prepare(out, victim);
+        c.args.insert(c.args.end(), {"--out", out});
+        const result_t r = run(c.args, false, 30);
+        if (r.status == TIMED_OUT) {
+            ADD_FAILURE() << "the run hangs";
+            continue;
+        }
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_EQ(read_all(victim), "victim");
+        EXPECT_EQ(frames_in(folder), (std::vector<std::string>{"out", "victim.txt"}));
+        if (c.message.empty()) {
+            // The names in the way are gone; the frames stand in their own files.
+            EXPECT_EQ(frames_in(out), (std::vector<std::string>{"000000.png", "000001.png"}));
+            for (const char* name : {"/000000.png", "/000001.png"})
+                EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(out + name))) << name;
+            continue;
+        }
+        EXPECT_NE(r.err.find("ombrix: " + c.message + "\n"), std::string::npos) << r.err;
+        EXPECT_TRUE(frames_in(out).empty()) << "no frame of a run that cannot be drawn";
+    }
 }
 
 TEST_F(command, progress_is_shown_on_a_terminal_only) {

@@ -23,13 +23,8 @@ int probe_lasts = 0;
 namespace {
 
 using ombrix::pixels_t;
-
-int reports_containing(const std::string& text) {
-    int count = 0;
-    for (const std::string& message : ombrix::reports())
-        count += message.find(text) != std::string::npos;
-    return count;
-}
+using ombrix::report_id;
+using ombrix::reports_of;
 
 // Every texel of the target holds exactly `rgba`.
 void expect_uniform(const pixels_t& pixels, float r, float g, float b, float a) {
@@ -87,7 +82,7 @@ TEST_F(host_gl, sample_count_above_the_limit_is_clamped_and_reported_once) {
     ASSERT_GT(ombrix::gl_max_samples(), 0);
     ASSERT_LT(ombrix::gl_max_samples(), 8) << "the clamp needs a GL that allows fewer than 8 samples";
     EXPECT_EQ(session->target_samples("probe"), ombrix::gl_max_samples());
-    EXPECT_EQ(reports_containing("8 samples"), 1);
+    EXPECT_EQ(reports_of(report_id::samples_clamped), 1);
     // The resolve of the multisample target gives the colour back.
     expect_uniform(read("probe_resolved"), 0.5f, 0.25f, 1.0f, 1.0f);
 }
@@ -121,7 +116,7 @@ TEST_F(host_gl, copy_from_a_target_nobody_writes_clears_and_is_reported_once) {
     expect_uniform(read("probe"), 1.0f, 1.0f, 1.0f, 1.0f);
     session->run_frames(3);
     expect_uniform(read("probe"), 0.0f, 0.0f, 0.0f, 0.0f);
-    EXPECT_EQ(reports_containing("\"backdrop\""), 1);
+    EXPECT_EQ(reports_of(report_id::copy_source_missing, "backdrop"), 1);
 }
 
 TEST_F(host_gl, sampling_a_target_nobody_writes_reads_opaque_black_and_is_reported_once) {
@@ -130,7 +125,7 @@ TEST_F(host_gl, sampling_a_target_nobody_writes_reads_opaque_black_and_is_report
     set("probe.colour=0.25,0.5,0.75");
     session->run_frames(2);
     expect_uniform(read("probe"), 0.25f, 0.5f, 0.75f, 2.0f);
-    EXPECT_EQ(reports_containing("samples \"nowhere\", which nothing has written yet; it reads (0, 0, 0, 1)"), 1);
+    EXPECT_EQ(reports_of(report_id::sampled_target_missing, "nowhere"), 1);
 }
 
 TEST_F(host_gl, u_time_holds_effutime_of_the_frame) {
@@ -149,10 +144,44 @@ TEST_F(host_gl, shader_that_does_not_build_is_reported_with_its_log_and_draws_no
     expect_uniform(read("probe"), 0.0f, 0.0f, 0.0f, 0.0f);
     session->run_frames(2);
     expect_uniform(read("probe"), 0.0f, 0.0f, 0.0f, 0.0f);
-    EXPECT_EQ(reports_containing("ombrix_probe.so\": the fragment stage does not compile"), 1);
-    EXPECT_EQ(reports_containing("nonsense"), 1) << "the GL log is part of the report";
-    EXPECT_EQ(reports_containing("ombrix_probe.so\" does not link"), 1);
-    EXPECT_EQ(reports_containing("unwritten"), 1) << "the GL log is part of the report";
+    const std::string probe = PROBE_DIR "/ombrix_probe.so";
+    ASSERT_EQ(reports_of(report_id::shader_not_compiled, probe), 1);
+    ASSERT_EQ(reports_of(report_id::shader_not_linked, probe), 1);
+    // The GL log is part of the report.
+    for (const ombrix::report_t& r : ombrix::reports()) {
+        if (r.id == report_id::shader_not_compiled) {
+            EXPECT_NE(r.message.find("nonsense"), std::string::npos) << r.message;
+        }
+        if (r.id == report_id::shader_not_linked) {
+            EXPECT_NE(r.message.find("unwritten"), std::string::npos) << r.message;
+        }
+    }
+}
+
+TEST_F(host_gl, frame_that_cannot_be_drawn_answers_false_and_names_the_target) {
+    struct case_t {
+        const char* mode;
+        const char* size;
+        report_id id;
+    } cases[] = {
+        {"probe.mode=9", "probe.size=12000,12000", report_id::target_storage_failed},
+        {"probe.mode=9", "probe.size=20000,4", report_id::target_storage_failed},
+        {"probe.mode=10", "probe.size=4,4", report_id::block_gl_error},
+    };
+    for (const case_t& c : cases) {
+        SCOPED_TRACE(std::string(c.mode) + " " + c.size);
+        set(c.mode);
+        set(c.size);
+        EXPECT_FALSE(session->run_frame());
+        EXPECT_EQ(session->frame_failure().id, c.id);
+        EXPECT_EQ(session->frame_failure().subject, "probe");
+    }
+    // The next frame that can be drawn is drawn.
+    set("probe.mode=9");
+    set("probe.size=4,4");
+    set("probe.colour=0.5,0.5,0.5");
+    EXPECT_TRUE(session->run_frame());
+    expect_uniform(read("probe"), 0.5f, 0.5f, 0.5f, 1.0f);
 }
 
 TEST_F(host_gl, product_function_runs_once_per_frame_and_requests_do_not_pile_up) {
@@ -203,7 +232,7 @@ TEST_F(host_gl, parameter_file_values_follow_their_frame_ranges) {
 
 TEST_F(host_gl, unset_parameter_reads_zero_and_is_reported_once) {
     session->run_frames(3);
-    EXPECT_EQ(reports_containing("parameter \"probe.mode\" is not set"), 1);
+    EXPECT_EQ(reports_of(report_id::parameter_unset, "probe.mode"), 1);
     EXPECT_EQ(probe_builds, 3);
 }
 

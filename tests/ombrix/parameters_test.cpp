@@ -88,10 +88,7 @@ TEST_F(store, later_setting_wins_inside_its_range_only) {
         EXPECT_EQ(globals.getf("zorv.center"), centres[frame]) << frame;
     }
     // zorv.center is held, only not for frames 0, 1 and 4: reported once.
-    int reported = 0;
-    for (const std::string& message : ombrix::reports())
-        reported += message.find("\"zorv.center\" is not set on this frame") != std::string::npos;
-    EXPECT_EQ(reported, 1);
+    EXPECT_EQ(ombrix::reports_of(ombrix::report_id::parameter_unset, "zorv.center"), 1);
 }
 
 TEST_F(store, readers_answer_components_and_unset_keys_read_zero_once) {
@@ -107,7 +104,7 @@ TEST_F(store, readers_answer_components_and_unset_keys_read_zero_once) {
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(globals.getvec3("nobody.set"), glm::vec3(0));
     ASSERT_EQ(ombrix::reports().size(), 1u);
-    EXPECT_NE(ombrix::reports()[0].find("\"nobody.set\""), std::string::npos);
+    EXPECT_EQ(ombrix::reports_of(ombrix::report_id::parameter_unset, "nobody.set"), 1);
 }
 
 TEST_F(store, host_values_win_over_settings) {

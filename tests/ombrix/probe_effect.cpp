@@ -11,6 +11,8 @@
 //   6 broken    "probe" drawn with a shader that does not compile
 //   7 unheld    "probe" = "nowhere" + "probe.colour", sampling a target nobody writes
 //   8 unlinked  "probe" drawn with a shader whose stages do not link
+//   9 sized     "probe" of "probe.size" texels and "probe.samples", filled
+//  10 gl error  "probe" filled by a callback that also makes a GL error
 #include "frame/frame.h"
 
 #include <GL/glew.h>
@@ -59,9 +61,15 @@ void blend_additively() {
     glBlendFunc(GL_ONE, GL_ONE);
 }
 
-void open(const char* target, int samples) {
+// An enable of no capability: GL_INVALID_ENUM.
+void colour_and_gl_error() {
+    set_colour();
+    glEnable(0);
+}
+
+void open(const char* target, int samples, glm::ivec2 size = glm::ivec2(4, 4)) {
     gr.op_attachment(GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, GL_RGBA32F);
-    gr.op_target2(target, glm::ivec2(4, 4), samples);
+    gr.op_target2(target, size, samples);
 }
 
 }  // namespace
@@ -158,6 +166,16 @@ void build_render_order() {
         gr.op_blit();
         gr.op_return();
         break;
+    case 9:
+    case 10: {
+        const glm::vec2 size = globals.getvec2("probe.size");
+        open("probe", globals.get("probe.samples"), glm::ivec2(size));
+        gr.op_shader(&shader);
+        gr.op_func(globals.get("probe.mode") == 9 ? set_colour : colour_and_gl_error);
+        gr.op_blit();
+        gr.op_return();
+        break;
+    }
     default:
         break;
     }

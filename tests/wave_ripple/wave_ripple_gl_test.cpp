@@ -103,8 +103,8 @@ protected:
         ASSERT_TRUE(rest_program_->createshaders(nullptr, nullptr, REST_FRAGMENT));
     }
     void TearDown() override {
-        for (const std::string& message : ombrix::reports())
-            ADD_FAILURE() << "host reported: " << message;
+        for (const ombrix::report_t& r : ombrix::reports())
+            ADD_FAILURE() << "host reported: " << r.message;
         rest_program_.reset();
         picture_.reset();
         session_.reset();
