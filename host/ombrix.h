@@ -18,6 +18,7 @@
 
 #include "host/productlist.h"
 
+// Stand-in host: defined in ombrix/shaders.cpp.
 // A GL program built by the host. The plug-ins keep one in zero-filled static
 // storage and never construct it, so every host must treat the all-zero object
 // as valid: no constructor of its own and no member initialisers.
@@ -41,6 +42,7 @@ public:
 };
 static_assert(sizeof(shader_t) <= 48, "plug-ins reserve at most 48 bytes for shader_t");
 
+// Stand-in host: defined in ombrix/textures.cpp.
 // A host texture as held by value in a plug-in's texture list (48 bytes). The
 // plug-ins default-construct it inline with exactly the presets below, copy it
 // bitwise and let the host destroy the source of a copy while the copy lives
@@ -68,6 +70,7 @@ static_assert(offsetof(texture_t, size) == 20 && offsetof(texture_t, pixels) == 
                   offsetof(texture_t, dirty) == 40,
               "texture_t presets sit at bytes 20, 32 and 40");
 
+// Stand-in host: defined in ombrix/orders.cpp (run by ombrix/block_run.cpp).
 // Records the render orders of a frame. A block opens with op_target2 (after
 // its op_attachment) or op_texsrc and closes with op_return; the host runs the
 // operations of a block in the order they were recorded, callbacks included.
@@ -95,6 +98,7 @@ public:
     void op_return();
 };
 
+// Stand-in host: defined in ombrix/parameters.cpp.
 // The host's parameter storage, read by key at every use.
 class storage_t {
 public:
@@ -105,9 +109,10 @@ public:
 };
 
 namespace config {
+// Stand-in host: defined in ombrix/host_session.cpp.
 extern uint8_t debug;  // non-zero: plug-ins write their diagnostics to stderr
 }
 
-extern ordersolver_t gr;
-extern storage_t globals;
-extern productlist_t gr2;
+extern ordersolver_t gr;      // stand-in host: defined in ombrix/orders.cpp
+extern storage_t globals;     // stand-in host: defined in ombrix/parameters.cpp
+extern productlist_t gr2;     // stand-in host: defined in ombrix/products.cpp
