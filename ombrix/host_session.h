@@ -53,7 +53,7 @@ public:
     bool run_frame(order_rule_t rule);
     // Frames until one cannot be drawn; false then.
     bool run_frames(int count);
-    // Why the last frame that failed could not be drawn.
+    // Why the frame could not be drawn, once run_frame has answered false.
     const report_t& frame_failure() const;
 
     // A target as the last frame left it; false if the host holds none by that name.
