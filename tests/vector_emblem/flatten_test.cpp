@@ -31,22 +31,32 @@ void expect_points(const std::vector<glm::vec2>& got, const std::vector<glm::vec
     }
 }
 
-// Segments that are flat at level 0 append their end point and nothing else.
-TEST(flatten_cubic, flat_segments_append_only_their_end_point) {
+// The points one segment appends after p1: the end point alone where it is
+// flat at level 0, and where the chord projection of its midpoint falls
+// beyond an end of the chord, the halves' end points: the nearest chord point
+// is then that end (t clamped to 0 or 1), not the projection itself.
+TEST(flatten_cubic, segments_append_the_end_points_of_their_flat_pieces) {
     struct case_t {
         const char* what;
         cubic_t c;
+        std::vector<glm::vec2> appended;
     } cases[] = {
         // Zero chord: the midpoint lies on p1, distance 0.
-        {"four coincident points", {{3, 4}, {3, 4}, {3, 4}, {3, 4}}},
-        {"straight, controls on the chord", {{0, 0}, {25, 0}, {75, 0}, {100, 0}}},
-        {"straight, controls beyond the ends", {{0, 0}, {-40, 0}, {140, 0}, {100, 0}}},
+        {"four coincident points", {{3, 4}, {3, 4}, {3, 4}, {3, 4}}, {{3, 4}}},
+        {"straight, controls on the chord", {{0, 0}, {25, 0}, {75, 0}, {100, 0}}, {{100, 0}}},
+        {"straight, controls beyond the ends", {{0, 0}, {-40, 0}, {140, 0}, {100, 0}}, {{100, 0}}},
         // A loop with p1 = p4 is measured from p1: (0, 3) is 3 away.
-        {"small closed loop", {{0, 0}, {0, 4}, {0, 4}, {0, 0}}},
+        {"small closed loop", {{0, 0}, {0, 4}, {0, 4}, {0, 0}}, {{0, 0}}},
+        // Midpoint (31.25, 0), t = 3.125: 21.25 from p4, so the piece splits.
+        {"midpoint beyond p4 (t > 1)", {{0, 0}, {40, 0}, {40, 0}, {10, 0}}, {{31.25f, 0}, {10, 0}}},
+        // Midpoint (-21.25, 0), t = -2.125: 21.25 from p1.
+        {"midpoint before p1 (t < 0)", {{0, 0}, {-30, 0}, {-30, 0}, {10, 0}}, {{-21.25f, 0}, {10, 0}}},
     };
     for (const case_t& c : cases) {
         SCOPED_TRACE(c.what);
-        expect_points(flatten(c.c), {c.c.p1, c.c.p4});
+        std::vector<glm::vec2> expected = {c.c.p1};
+        expected.insert(expected.end(), c.appended.begin(), c.appended.end());
+        expect_points(flatten(c.c), expected);
     }
 }
 

@@ -139,9 +139,15 @@ TEST(process_shape, ray_crossing_rules) {
         // Vertices on the ray: the edge leaving one crosses (u = 0), the edge
         // arriving does not (u = 1), an edge along the ray is parallel. So a
         // triangle with an edge on the ray crosses once, and so does one that
-        // touches the ray with one vertex only.
+        // touches the ray with one vertex only (either rule counts one of
+        // its two edges there).
         {"edge along the ray", {{0, 0}, {-50, 50}, {-50, 0}}, true},
         {"vertex touching the ray", {{0, 0}, {50, 50}, {-50, 50}}, true},
+        // Only one edge ends or starts on the ray, at x = 100; the other
+        // end of the edge along the ray lies behind a. Arriving (u = 1)
+        // does not count, leaving (u = 0) does.
+        {"edge arriving on the ray (u = 1)", {{100, 50}, {100, 0}, {300, 0}, {300, 50}}, false},
+        {"edge leaving the ray (u = 0)", {{100, -50}, {300, -50}, {300, 0}, {100, 0}}, true},
         // A crossing far beyond o still counts (s > 1).
         {"crossing beyond o", {{-2000, -50}, {300, -50}, {300, 50}, {-2000, 50}}, true},
         {"no crossing", square(500, 600), false},
