@@ -62,7 +62,7 @@ void begin_draw_state() {
     glUniform1f(bg_location, 1.0f);
     const int width_location = shader.uniform("u_linewidth");
     glUniform1f(width_location, line_width);
-    const float effutime = finite_or_zero(globals.getf("effutime"));
+    const float effutime = globals.getf("effutime");
     const int time_location = shader.uniform("u_effutime");
     glUniform1f(time_location, effutime);
     const glm::vec2 contract = globals.getvec2("brantic.contract");

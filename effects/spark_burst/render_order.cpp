@@ -62,7 +62,8 @@ void begin_draw_state() {
     // Each location is asked for right before its upload and used unchecked;
     // the parameters are read when the host runs the draw, not when recorded.
     glUniformMatrix4fv(shader.uniform("u_mvp"), 1, GL_FALSE, glm::value_ptr(mvp));
-    const float effutime = finite_or_zero(globals.getf("effutime"));
+    // u_effutime is no active uniform: the time goes on as the host gives it.
+    const float effutime = globals.getf("effutime");
     glUniform1f(shader.uniform("u_effutime"), effutime);
     const float colorfade = finite_or_zero(globals.getf("zorv.colorfade"));
     glUniform1f(shader.uniform("u_colorfade"), colorfade);

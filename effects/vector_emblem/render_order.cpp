@@ -4,7 +4,6 @@
 
 #include "effects/common/camera.h"
 #include "effects/common/draw_targets.h"
-#include "effects/common/finite.h"
 #include "frame/frame.h"
 
 namespace {
@@ -39,13 +38,16 @@ void build_render_order() {
 void begin_draw_state() {
     // Read while the host executes the block, so a change of "quelde.as" or
     // "quelde.mycol" after the recording shows in this draw. Each value is
-    // fetched before its location; locations go to GL as the host answers.
-    const float scale = finite_or_zero(globals.getf("quelde.as"));
+    // fetched before its location and goes to GL as the host gives it: the
+    // emblem does not blend and is drawn anew every frame, so no value stays
+    // in the picture past the frame that sets it. Locations go to GL as the
+    // host answers them.
+    const float scale = globals.getf("quelde.as");
     const int scale_location = shader.uniform("u_as");
     glUniform1f(scale_location, scale);
     const glm::vec3 colour = globals.getvec3("quelde.mycol");
     const int colour_location = shader.uniform("u_mycol");
-    glUniform3f(colour_location, finite_or_zero(colour.x), finite_or_zero(colour.y), finite_or_zero(colour.z));
+    glUniform3f(colour_location, colour.x, colour.y, colour.z);
     const int aspect_location = shader.uniform("u_myaspect");
     glUniform2f(aspect_location, aspect.x, aspect.y);
     // Blending, depth and culling are left as the host has them.
