@@ -50,11 +50,24 @@ TEST_F(Lifecycle, first_with_null_argument_does_what_it_does_with_any_pointer) {
 }
 
 TEST_F(Lifecycle, empty_texture_list_run_goes_straight_to_registration_and_last_to_teardown) {
-    for (const char* file : PLUGINS) {
-        SCOPED_TRACE(file);
+    // With no texture entries, run records nothing before the registration,
+    // and last makes the effect's teardown calls and nothing else.
+    const std::vector<std::string> deletes_both = {"glDeleteVertexArrays(1, ptr)", "glDeleteBuffers(1, ptr)"};
+    const struct {
+        const char* file;
+        std::vector<std::string> last;
+    } cases[] = {
+        {"zorvane.so", deletes_both},
+        {"quelde.so", deletes_both},
+        {"brantic.so", deletes_both},
+        {"lopmere.so", {"glDeleteSamplers(1, ptr)"}},
+        {FRAME_PROBE_PLUGIN, {"get(probe.teardown_effect)"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
         rec::reset();
         script_accepting_rand();
-        rec::plugin_t plugin = rec::load_plugin(file);
+        rec::plugin_t plugin = rec::load_plugin(c.file);
         ASSERT_NE(plugin.handle, nullptr);
         plugin.first(nullptr);
         rec::clear_calls();
@@ -63,20 +76,49 @@ TEST_F(Lifecycle, empty_texture_list_run_goes_straight_to_registration_and_last_
         EXPECT_EQ(rec::call_texts(), std::vector<std::string>{});
         EXPECT_EQ(gr2.requested_inputs.size(), 1u);
 
+        rec::clear_calls();
         plugin.last();
-        EXPECT_EQ(rec::call_texts_named("update"), std::vector<std::string>{});
-        EXPECT_EQ(rec::call_texts_named("cleanup"), std::vector<std::string>{});
+        EXPECT_EQ(rec::call_texts(), c.last);
         rec::reset();
         rec::unload_plugin(plugin);
     }
+}
 
-    // The test effect's teardown is one parameter read: that is all of last.
-    rec::plugin_t probe = rec::load_plugin(FRAME_PROBE_PLUGIN);
-    probe.first(nullptr);
-    rec::clear_calls();
-    probe.last();
-    EXPECT_EQ(rec::call_texts(), std::vector<std::string>{"get(probe.teardown_effect)"});
-    rec::unload_plugin(probe);
+TEST_F(Lifecycle, one_shader_object_is_built_recorded_and_asked_for_locations) {
+    // The frame's shader: `first` builds it, the draw block hands its very
+    // address to op_shader, and the callbacks ask it for every location.
+    const struct {
+        const char* file;
+        size_t uniforms;  // locations the callbacks ask for
+    } effects[] = {{"zorvane.so", 3}, {"quelde.so", 3}, {"brantic.so", 5}, {"lopmere.so", 0}};
+    for (const auto& e : effects) {
+        SCOPED_TRACE(e.file);
+        rec::reset();
+        script_accepting_rand();
+        rec::plugin_t plugin = rec::load_plugin(e.file);
+        ASSERT_NE(plugin.handle, nullptr);
+        plugin.first(nullptr);
+        rec::set_param("effureso", 64.0f, 32.0f);
+        plugin.run();
+        rec::call_products();
+        rec::run_recorded_callbacks();
+
+        ASSERT_EQ(rec::shader_builds().size(), 1u);
+        const shader_t* built = rec::shader_builds()[0].shader;
+        EXPECT_NE(built, nullptr);
+        EXPECT_EQ(rec::calls_named("createshaders").at(0).pointer, built);
+        const std::vector<rec::call_t> recorded = rec::calls_named("op_shader");
+        ASSERT_EQ(recorded.size(), 1u);
+        EXPECT_EQ(recorded[0].pointer, built);
+        const std::vector<rec::call_t> uniforms = rec::calls_named("uniform");
+        EXPECT_EQ(uniforms.size(), e.uniforms);
+        for (const rec::call_t& uniform : uniforms)
+            EXPECT_EQ(uniform.pointer, built) << uniform.text;
+
+        plugin.last();
+        rec::reset();
+        rec::unload_plugin(plugin);
+    }
 }
 
 TEST_F(Lifecycle, unload_without_first_destroys_the_all_zero_shader) {

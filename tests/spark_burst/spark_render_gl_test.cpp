@@ -62,7 +62,10 @@ double packed(double value, int mantissa_bits) {
     return std::ldexp(std::nearbyint(fraction * scale) / scale, exponent);
 }
 
-colour_t stored(colour_t c) { return {packed(c.r, 6), packed(c.g, 6), packed(c.b, 5)}; }
+// The format has no sign: a negative channel is stored as 0.
+colour_t stored(colour_t c) {
+    return {packed(std::max(c.r, 0.0), 6), packed(std::max(c.g, 0.0), 6), packed(std::max(c.b, 0.0), 5)};
+}
 
 // The target rounds every blend and the resolve to a 6-bit mantissa (red,
 // green), toward zero on llvmpipe: a pixel drifts a few units in the last
@@ -138,12 +141,13 @@ TEST_F(SparkRender, sparks_fill_the_disc_the_camera_and_the_step_give) {
 }
 
 struct colour_case {
+    const char* name;
     double colorfade;
-    colour_t colour;
+    colour_t colour;  // mix((1, 0.3, 1), (0.2, 0.5, 1), colorfade), not clamped
 };
 
 void PrintTo(const colour_case& c, std::ostream* out) {
-    *out << "colorfade " << c.colorfade << " -> (" << c.colour.r << ", " << c.colour.g << ", " << c.colour.b << ")";
+    *out << c.name << ": colorfade " << c.colorfade << " -> (" << c.colour.r << ", " << c.colour.g << ", " << c.colour.b << ")";
 }
 
 class SparkColour : public SparkRender, public ::testing::WithParamInterface<colour_case> {};
@@ -178,18 +182,26 @@ TEST_P(SparkColour, every_spark_adds_one_pixel_of_its_colour) {
     // additive blending keeps every spark: the light of the whole target is
     // 90000 sparks' colour. Without blending the overlapped ones would be
     // lost; with bigger points it would be several times as much.
-    EXPECT_NEAR(total.r / (SPARKS * spark.r), 1.0, TOTAL_TOLERANCE);
-    EXPECT_NEAR(total.g / (SPARKS * spark.g), 1.0, TOTAL_TOLERANCE);
-    EXPECT_NEAR(total.b / (SPARKS * spark.b), 1.0, TOTAL_TOLERANCE);
+    // A channel whose colour is negative adds nothing anywhere.
+    const double totals[] = {total.r, total.g, total.b};
+    const double channels[] = {spark.r, spark.g, spark.b};
+    for (int c = 0; c < 3; ++c) {
+        SCOPED_TRACE("channel " + std::to_string(c));
+        if (channels[c] == 0.0)
+            EXPECT_EQ(totals[c], 0.0);
+        else
+            EXPECT_NEAR(totals[c] / (SPARKS * channels[c]), 1.0, TOTAL_TOLERANCE);
+    }
     // Where sparks overlap the pixel is brighter than any one spark.
     EXPECT_GT(brightest, 1.5);
 }
 
 INSTANTIATE_TEST_SUITE_P(Colorfade, SparkColour,
-                         ::testing::Values(colour_case{0.0, {1.0, 0.3, 1.0}}, colour_case{1.0, {0.2, 0.5, 1.0}}),
-                         [](const ::testing::TestParamInfo<colour_case>& info) {
-                             return "colorfade_" + std::to_string(static_cast<int>(info.param.colorfade));
-                         });
+                         ::testing::Values(colour_case{"colorfade_0", 0.0, {1.0, 0.3, 1.0}},
+                                           colour_case{"colorfade_1", 1.0, {0.2, 0.5, 1.0}},
+                                           colour_case{"colorfade_0_5", 0.5, {0.6, 0.4, 1.0}},
+                                           colour_case{"colorfade_2", 2.0, {-0.6, 0.7, 1.0}}),
+                         [](const ::testing::TestParamInfo<colour_case>& info) { return info.param.name; });
 
 TEST_F(SparkRender, polys_is_the_resolve_of_the_multisampled_drawing) {
     const pixels_t polys = render(0.0);

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -108,18 +109,35 @@ TEST_F(emblem_gl, the_emblem_is_centred_with_its_window_open_and_its_star_filled
         }
 }
 
-TEST_F(emblem_gl, the_scale_shrinks_the_emblem_and_a_negative_one_turns_it_half_round) {
+TEST_F(emblem_gl, the_scale_shrinks_turns_or_collapses_the_emblem) {
     set("quelde.mycol=1,1,1");
-    // At half size the ring lies where the shield's outer part was.
-    const pixels_t half = render(160, 160, 0.5f);
-    expect_filled(half, {{460.5f, 320, "ring at half size"}, island}, true);
-    expect_filled(half, {ring_right, ring_top}, false);
-
-    // Turned by half a turn: the shield's upper left shows at the lower
-    // right, where the upright emblem is empty, and the reverse.
-    const pixels_t turned = render(160, 160, -1.0f);
-    expect_filled(turned, {beside_shield, island, ring_right, ring_top}, true);
-    expect_filled(turned, {shield, window}, false);
+    struct case_t {
+        const char* what;
+        float scale;
+        std::vector<point_t> filled, empty;
+    } cases[] = {
+        // At half size the ring lies where the shield's outer part was.
+        {"half size", 0.5f, {{460.5f, 320, "ring at half size"}, island}, {ring_right, ring_top}},
+        // Turned by half a turn: the shield's upper left shows at the lower
+        // right, where the upright emblem is empty, and the reverse.
+        {"half turn", -1.0f, {beside_shield, island, ring_right, ring_top}, {shield, window}},
+        // Every vertex at the centre: no triangle covers a sample.
+        {"scale 0", 0.0f, {}, {island, shield, ring_right, ring_top}},
+    };
+    for (const case_t& c : cases) {
+        SCOPED_TRACE(c.what);
+        const pixels_t pixels = render(160, 160, c.scale);
+        for (const point_t& p : c.filled)
+            expect_filled(pixels, {p}, true);
+        for (const point_t& p : c.empty)
+            expect_filled(pixels, {p}, false);
+        if (c.filled.empty()) {
+            for (int y = 0; y < pixels.height; ++y)
+                for (int x = 0; x < pixels.width; ++x)
+                    for (int channel = 0; channel < 3; ++channel)
+                        ASSERT_EQ(pixels.at(x, y, channel), 0.0f) << x << "," << y;
+        }
+    }
 }
 
 TEST_F(emblem_gl, a_wide_target_keeps_the_emblems_proportions) {

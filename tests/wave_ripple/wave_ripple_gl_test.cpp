@@ -277,6 +277,40 @@ TEST_F(wave_ripple_gl, input_without_alpha_channel_is_a_source_of_one_everywhere
 // reads the one input texel nearest its centre (the picture's own filter is
 // linear; the wave's sampler overrides it). Input texels that lie between
 // those places are not seen at all.
+// The sampler both op_texsmp operations of the last recorded frame name.
+std::vector<unsigned> recorded_samplers;
+std::vector<size_t> note_samplers(const std::vector<ombrix::block_t>& blocks) {
+    recorded_samplers.clear();
+    for (const ombrix::block_t& block : blocks)
+        for (const ombrix::operation_t& op : block.operations)
+            if (op.kind == ombrix::operation_t::texsmp)
+                recorded_samplers.push_back(op.sampler);
+    return ombrix::execution_order(blocks);
+}
+
+TEST_F(wave_ripple_gl, the_sampler_reads_back_nearest_and_clamp_from_gl) {
+    start_at_rest();
+    frame(note_samplers);
+    ASSERT_EQ(recorded_samplers.size(), 2u);
+    const GLuint sampler = recorded_samplers[0];
+    EXPECT_EQ(recorded_samplers[1], sampler);
+    ASSERT_TRUE(glIsSampler(sampler));
+    // GL_CLAMP, which the compatibility profile keeps as it was set, not
+    // GL_CLAMP_TO_EDGE.
+    const struct {
+        GLenum name;
+        GLint value;
+    } parameters[] = {{GL_TEXTURE_WRAP_S, GL_CLAMP}, {GL_TEXTURE_WRAP_T, GL_CLAMP},
+                      {GL_TEXTURE_MIN_FILTER, GL_NEAREST}, {GL_TEXTURE_MAG_FILTER, GL_NEAREST}};
+    for (const auto& p : parameters) {
+        SCOPED_TRACE(p.name);
+        GLint value = 0;
+        glGetSamplerParameteriv(sampler, p.name, &value);
+        EXPECT_EQ(value, p.value);
+    }
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 TEST_F(wave_ripple_gl, field_keeps_its_size_and_reads_the_nearest_input_texel) {
     const glm::ivec2 resolutions[] = {{1, 1}, {64, 36}, {1920, 1080}};
     for (const glm::ivec2& resolution : resolutions) {
