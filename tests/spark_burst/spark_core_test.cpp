@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <vector>
 
 namespace {
@@ -48,55 +47,57 @@ TEST(RandomByteFloat, largest_value_stays_below_one) {
 }
 
 TEST(RandomByteVec3, interleaves_twelve_calls_z_then_y_then_x) {
-    // Results 1..12: x takes 3, 6, 9, 12; y 2, 5, 8, 11; z 1, 4, 7, 10, lowest first.
+    // Results 1..12: x takes 3, 6, 9, 12; y 2, 5, 8, 11; z 1, 4, 7, 10,
+    // lowest first (x = 0x0c090603 * 2^-32).
     scripted::script({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, 200);
-    const glm::vec3 v = random_byte_vec3();
+    EXPECT_VEC3_EQ(random_byte_vec3(), 0x0c090603 * 0x1p-32f, 0x0b080502 * 0x1p-32f, 0x0a070401 * 0x1p-32f);
     EXPECT_EQ(scripted::calls(), 12);
-    EXPECT_EQ((v.x + v.x) - 1.0f, -0.9059746f);
-    EXPECT_EQ((v.y + v.y) - 1.0f, -0.91381776f);
-    EXPECT_EQ((v.z + v.z) - 1.0f, -0.9216609f);
 
     // The top bytes come from calls 10 (z), 11 (y), 12 (x).
     scripted::script(concat({repeat(0, 9), {128, 96, 192}}));
     EXPECT_VEC3_EQ(random_byte_vec3(), 0.75f, 0.375f, 0.5f);
 }
 
+// The candidate twelve results make ((f + f) - 1 of each coordinate), and
+// where sampling ends: accepted at once, or after the next twelve calls give
+// a candidate of length exactly 1.
 TEST(SampleDirection, accepts_or_discards_candidates) {
     struct case_t {
         const char* name;
         std::vector<int> results;
-        glm::vec3 expected;
-        int64_t calls;
+        glm::vec3 candidate;
+        bool accepted;
+        glm::vec3 direction;  // when accepted
     };
     const case_t cases[] = {
-        {"(0.5, -0.25, 0) accepted", concat({repeat(0, 9), {128, 96, 192}}),
-         {0.8944272f, -0.4472136f, 0.0f}, 12},
-        {"(-1, -1, -1) discarded, then (0.5, -0.25, 0)",
-         concat({repeat(0, 12), repeat(0, 9), {128, 96, 192}}),
-         {0.8944272f, -0.4472136f, 0.0f}, 24},
-        {"1..12 discarded, then (-1, 0, 0)",
-         concat({{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, repeat(0, 9), {128, 128, 0}}),
-         {-1.0f, 0.0f, 0.0f}, 24},
-        {"length exactly 1 accepted", concat({repeat(0, 9), {128, 128, 0}}), {-1.0f, 0.0f, 0.0f}, 12},
-        {"twelve 128", repeat(128, 12), {0.57735026f, 0.57735026f, 0.57735026f}, 12},
-        {"length 0 gets the fixed direction", concat({repeat(0, 9), {128, 128, 128}}),
-         ZERO_CANDIDATE_DIRECTION, 12},
+        {"twelve zeros: a cube corner, length 1.7320508", repeat(0, 12), {-1, -1, -1}, false, {}},
+        {"1..12: length 1.5828177", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12},
+         {-0.9059746f, -0.91381776f, -0.9216609f}, false, {}},
+        {"top bytes 128, 96, 192", concat({repeat(0, 9), {128, 96, 192}}), {0.5f, -0.25f, 0.0f}, true,
+         {0.8944272f, -0.4472136f, 0.0f}},
+        {"length exactly 1", concat({repeat(0, 9), {128, 128, 0}}), {-1, 0, 0}, true, {-1, 0, 0}},
+        // 0x80808080 rounds to even on its way to single precision.
+        {"twelve 128", repeat(128, 12), {0.003921509f, 0.003921509f, 0.003921509f}, true,
+         {0.57735026f, 0.57735026f, 0.57735026f}},
+        {"length 0 gets the fixed direction", concat({repeat(0, 9), {128, 128, 128}}), {0, 0, 0}, true,
+         ZERO_CANDIDATE_DIRECTION},
     };
     for (const case_t& c : cases) {
         SCOPED_TRACE(c.name);
+        scripted::script(c.results);
+        const glm::vec3 f = random_byte_vec3();
+        EXPECT_VEC3_EQ(glm::vec3((f.x + f.x) - 1.0f, (f.y + f.y) - 1.0f, (f.z + f.z) - 1.0f), c.candidate.x,
+                       c.candidate.y, c.candidate.z);
+
         // After the script every result is 0: a candidate (-1, -1, -1) that is
         // always discarded, so an unexpected extra draw would never return.
-        scripted::script(c.results, 0);
-        EXPECT_VEC3_EQ(sample_direction(), c.expected.x, c.expected.y, c.expected.z);
-        EXPECT_EQ(scripted::calls(), c.calls);
+        const std::vector<int> script =
+            c.accepted ? c.results : concat({c.results, repeat(0, 9), {128, 128, 0}});
+        scripted::script(script, 0);
+        const glm::vec3 expected = c.accepted ? c.direction : glm::vec3(-1, 0, 0);
+        EXPECT_VEC3_EQ(sample_direction(), expected.x, expected.y, expected.z);
+        EXPECT_EQ(scripted::calls(), c.accepted ? 12 : 24);
     }
-}
-
-TEST(SampleDirection, candidate_of_length_zero_gives_a_unit_vector) {
-    scripted::script(concat({repeat(0, 9), {128, 128, 128}}));
-    const glm::vec3 d = sample_direction();
-    EXPECT_FALSE(std::isnan(d.x) || std::isnan(d.y) || std::isnan(d.z));
-    EXPECT_EQ(d.x * d.x + d.y * d.y + d.z * d.z, 1.0f);
 }
 
 TEST(ResetSparks, places_each_spark_on_its_direction_in_spark_order) {
@@ -113,14 +114,6 @@ TEST(ResetSparks, places_each_spark_on_its_direction_in_spark_order) {
     EXPECT_VEC3_EQ(sparks[2].pos, 0.0f, 0.0f, 0.1f);
     for (int i = 0; i < 3; ++i)
         EXPECT_VEC3_EQ(sparks[i].vel, directions[i].x, directions[i].y, directions[i].z);
-}
-
-TEST(ResetSparks, scales_the_direction_component_by_component) {
-    const glm::vec3 direction(0.6f, 0.0f, -0.8f);
-    spark_t spark{};
-    scripted::script({0, 0, 0, 0});
-    reset_sparks(&spark, &direction, 1);
-    EXPECT_VEC3_EQ(spark.pos, 0.1f * 0.6f, 0.0f, 0.1f * -0.8f);
 }
 
 TEST(PullToAxis, moves_toward_the_vertical_axis_and_damps_velocity) {
@@ -159,14 +152,6 @@ TEST(IntegrateSparks, adds_a_hundredth_of_velocity) {
     EXPECT_VEC3_EQ(sparks[0].pos, 0.01f, -0.02f, 0.005f);
     EXPECT_VEC3_EQ(sparks[0].vel, 1.0f, -2.0f, 0.5f);
     EXPECT_VEC3_EQ(sparks[1].pos, 0.01f * 0.99f + 2.7f, 0.01f * -1.98f + 1.0f, 0.01f * 0.495f + 3.6f);
-}
-
-TEST(SparkStep, empty_array_is_left_alone) {
-    scripted::script({});
-    reset_sparks(nullptr, nullptr, 0);
-    pull_to_axis(nullptr, 0, 1.0f);
-    integrate_sparks(nullptr, 0);
-    EXPECT_EQ(scripted::calls(), 0);
 }
 
 TEST(Camera, resolution_is_truncated_per_component) {

@@ -32,13 +32,6 @@ std::vector<int> startup_script() {
                    repeat(0, 9), {128, 128, 128}});
 }
 
-std::vector<spark_t> uploaded_sparks(const rec::buffer_upload_t& upload) {
-    std::vector<spark_t> records(upload.bytes.size() / sizeof(spark_t));
-    if (!records.empty())
-        std::memcpy(records.data(), upload.bytes.data(), records.size() * sizeof(spark_t));
-    return records;
-}
-
 class SparkPlugin : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -70,7 +63,7 @@ protected:
         EXPECT_FALSE(rec::buffer_uploads().empty());
         if (rec::buffer_uploads().empty())
             return {};
-        return uploaded_sparks(rec::buffer_uploads().back());
+        return sparks_of(rec::buffer_uploads().back().bytes);
     }
 
     rec::plugin_t plugin_;

@@ -3,6 +3,7 @@
 // and a teardown that finds only one of its two GL names set.
 #include "effects/spark_burst/spark.h"
 #include "tests/recording_host/recording_host.h"
+#include "tests/spark_burst/spark_test.h"
 
 #include <GL/glew.h>
 #include <gtest/gtest.h>
@@ -13,13 +14,6 @@
 #include <vector>
 
 namespace {
-
-std::vector<spark_t> sparks_of(const rec::buffer_upload_t& upload) {
-    std::vector<spark_t> sparks(upload.bytes.size() / sizeof(spark_t));
-    if (!sparks.empty())
-        std::memcpy(sparks.data(), upload.bytes.data(), sparks.size() * sizeof(spark_t));
-    return sparks;
-}
 
 // A fixed linear congruential sequence: many different candidates, about
 // half of them outside the ball.
@@ -47,7 +41,7 @@ TEST(SparkStartup, every_spark_starts_at_the_origin_on_a_unit_direction) {
     rec::call_products();
     EXPECT_EQ(rec::rand_calls(), startup_calls);
     ASSERT_EQ(rec::buffer_uploads().size(), 1u);
-    const std::vector<spark_t> sparks = sparks_of(rec::buffer_uploads()[0]);
+    const std::vector<spark_t> sparks = sparks_of(rec::buffer_uploads()[0].bytes);
     ASSERT_EQ(sparks.size(), static_cast<size_t>(NUM_SPARKS));
 
     size_t distinct = 0;

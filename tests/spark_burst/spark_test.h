@@ -1,12 +1,14 @@
-// Helpers of the spark burst's tests: exact vector comparison and the rand
-// scripts the sampling tests are built from.
+// Helpers of the spark burst's tests: exact vector comparison, the rand
+// scripts the sampling tests are built from, and the records of an upload.
 #pragma once
 
+#include "effects/spark_burst/spark.h"
 #include "tests/common/float_bits.h"
 
 #include <glm/vec3.hpp>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <initializer_list>
 #include <vector>
 
@@ -21,6 +23,14 @@
 
 inline std::vector<int> repeat(int value, int count) {
     return std::vector<int>(static_cast<size_t>(count), value);
+}
+
+// The spark records of an upload's bytes.
+inline std::vector<spark_t> sparks_of(const std::vector<unsigned char>& bytes) {
+    std::vector<spark_t> sparks(bytes.size() / sizeof(spark_t));
+    if (!sparks.empty())
+        std::memcpy(sparks.data(), bytes.data(), sparks.size() * sizeof(spark_t));
+    return sparks;
 }
 
 // The parts one after the other.
