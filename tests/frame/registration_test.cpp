@@ -304,37 +304,27 @@ TEST_F(Registration, registration_destroys_the_host_object_the_record_held) {
     EXPECT_NE(manager_of(gr2.products[39].fn), nullptr);
 }
 
-TEST_F(Registration, manager_gives_its_four_answers_and_always_false) {
+TEST_F(Registration, the_function_object_is_each_plug_ins_own_and_its_copies_run_the_builder) {
     load("zorvane.so").run();
     load("quelde.so").run();
-    const std::function<void()>& zorvane_fn = gr2.products[28].fn;
-    const std::function<void()>& quelde_fn = gr2.products[25].fn;
-    const manager_t manager = manager_of(zorvane_fn);
-    const std::_Any_data& source = *reinterpret_cast<const std::_Any_data*>(&zorvane_fn);
+    load(FRAME_PROBE_PLUGIN).run();
+    // Each deliverable stores a callable of its own type: the type
+    // information is its own object, not one the deliverables share.
+    const std::type_info& zorvane_type = gr2.products[28].fn.target_type();
+    EXPECT_NE(zorvane_type, typeid(void)) << "the record holds a callable";
+    EXPECT_NE(&zorvane_type, &gr2.products[25].fn.target_type());
 
-    auto ask = [&](manager_t m, const std::_Any_data& from, std::_Manager_operation op, std::_Any_data& dest) {
-        std::memset(static_cast<void*>(&dest), 0xab, sizeof dest);
-        return m(dest, from, op);
-    };
-    std::_Any_data dest;
-
-    EXPECT_FALSE(ask(manager, source, std::__get_type_info, dest));
-    const std::type_info* zorvane_type = dest._M_access<const std::type_info*>();
-    ASSERT_NE(zorvane_type, nullptr);
-    EXPECT_FALSE(ask(manager_of(quelde_fn), *reinterpret_cast<const std::_Any_data*>(&quelde_fn),
-                     std::__get_type_info, dest));
-    EXPECT_NE(dest._M_access<const std::type_info*>(), zorvane_type) << "each deliverable has its own type";
-
-    EXPECT_FALSE(ask(manager, source, std::__get_functor_ptr, dest));
-    EXPECT_EQ(dest._M_access<const void*>(), static_cast<const void*>(&source));
-
-    std::_Any_data untouched;
-    std::memset(static_cast<void*>(&untouched), 0xab, sizeof untouched);
-    for (std::_Manager_operation op : {std::__clone_functor, std::__destroy_functor}) {
-        SCOPED_TRACE(static_cast<int>(op));
-        EXPECT_FALSE(ask(manager, source, op, dest));
-        EXPECT_EQ(std::memcmp(&dest, &untouched, sizeof dest), 0) << "no state to clone or destroy";
+    // A copy the host makes and destroys runs the builder, and so does the
+    // record's object afterwards: the callable has no state to share or lose.
+    {
+        const std::function<void()> copy = gr2.products[50].fn;
+        rec::clear_calls();
+        copy();
+        EXPECT_EQ(rec::call_texts(), std::vector<std::string>{"get(probe.build_render_order)"});
     }
+    rec::clear_calls();
+    gr2.products[50].fn();
+    EXPECT_EQ(rec::call_texts(), std::vector<std::string>{"get(probe.build_render_order)"});
 }
 
 TEST_F(Registration, calling_the_function_object_runs_the_effect_builder_only) {
