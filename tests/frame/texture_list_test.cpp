@@ -118,9 +118,15 @@ TEST_F(TextureList, growth_moves_entries_and_destroys_each_old_entry_once) {
         }();
         const bool grows = textures.size() == textures.capacity();
         rec::clear_calls();
-        rec::on_texture_call([k](const std::string& method, texture_t* t) {
+        // When an old entry is destroyed, the next old entry is marked: it
+        // shows in the new storage only if it is copied after that
+        // destruction, as each entry is copied and then destroyed in turn.
+        const texture_t* old_end = textures.data() + textures.size();
+        rec::on_texture_call([k, old_end](const std::string& method, texture_t* t) {
             if (method == "gen_noise")
                 t->texture = 100 + k;
+            if (method == "~texture_t" && t + 1 < old_end)
+                t[1].levels = 7;
         });
 
         add_texture_noise(glm::ivec2(k + 1, 1), names[k]);
@@ -141,6 +147,10 @@ TEST_F(TextureList, growth_moves_entries_and_destroys_each_old_entry_once) {
             EXPECT_EQ(textures[e].texture, static_cast<uint32_t>(100 + e)) << "entry " << e << " copied bitwise";
             EXPECT_STREQ(textures[e].name, names[e]) << "entry " << e << " keeps its name";
         }
+        for (size_t e = 1; grows && e < old_entries.size(); ++e)
+            EXPECT_EQ(textures[e].levels, 7) << "entry " << e << " copied after entry " << e - 1 << " was destroyed";
+        for (texture_t& t : textures)
+            t.levels = 0;
     }
     // One local per add, plus the old entries at growth from 1 and from 2.
     EXPECT_EQ(rec::texture_destructor_calls(), 4 + 1 + 2);
