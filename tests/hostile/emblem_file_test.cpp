@@ -70,7 +70,7 @@ load_t load_with(const std::string& contents, bool write = true) {
 
 const char svg_head[] = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\">";
 
-TEST(hostile_emblem_file, a_missing_empty_or_binary_file_loads_and_draws_nothing) {
+TEST(HostileEmblemFile, a_missing_empty_or_binary_file_loads_and_draws_nothing) {
     std::mt19937 bytes(7);
     std::string binary(4096, '\0');
     for (char& c : binary)
@@ -93,7 +93,7 @@ TEST(hostile_emblem_file, a_missing_empty_or_binary_file_loads_and_draws_nothing
     }
 }
 
-TEST(hostile_emblem_file, a_10_mb_drawing_of_many_small_shapes_loads_whole) {
+TEST(HostileEmblemFile, a_10_mb_drawing_of_many_small_shapes_loads_whole) {
     // 10 MB of some 40000 triangles, each a shape of its own, padded with ids
     // that the effect does not read.
     std::string svg = std::string(svg_head) + "\n";
@@ -111,7 +111,7 @@ TEST(hostile_emblem_file, a_10_mb_drawing_of_many_small_shapes_loads_whole) {
     EXPECT_EQ(load.output, "vertices " + std::to_string(3 * shapes) + " finite 1");
 }
 
-TEST(hostile_emblem_file, a_deeply_nested_drawing_loads_and_draws_its_path) {
+TEST(HostileEmblemFile, a_deeply_nested_drawing_loads_and_draws_its_path) {
     // 100000 groups around one square: the nesting ends neither the parse
     // nor the process, and the square is drawn.
     const int depth = 100000;
@@ -127,7 +127,7 @@ TEST(hostile_emblem_file, a_deeply_nested_drawing_loads_and_draws_its_path) {
     EXPECT_EQ(load.output, "vertices 6 finite 1");
 }
 
-TEST(hostile_emblem_file, a_path_over_256_points_ends_the_process_with_status_1_and_no_message) {
+TEST(HostileEmblemFile, a_path_over_256_points_ends_the_process_with_status_1_and_no_message) {
     // 300 straight segments: each flat, each one point.
     std::string d = "M 0 0";
     for (int i = 1; i <= 300; ++i)

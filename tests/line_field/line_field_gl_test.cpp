@@ -82,7 +82,7 @@ int fragments_in(glm::vec3 value, int samples) {
     return k;
 }
 
-class line_field_gl : public ::testing::Test {
+class LineFieldGl : public ::testing::Test {
 protected:
     void SetUp() override {
         session = new ombrix::host_session;
@@ -121,7 +121,7 @@ protected:
     ombrix::host_session* session = nullptr;
 };
 
-TEST_F(line_field_gl, chords_add_their_blue_per_fragment_over_the_backdrop_copy) {
+TEST_F(LineFieldGl, chords_add_their_blue_per_fragment_over_the_backdrop_copy) {
     // Twenty chords from spread results; the other 1980 draw nothing.
     std::vector<int> results;
     uint32_t state = 12345;
@@ -159,7 +159,7 @@ TEST_F(line_field_gl, chords_add_their_blue_per_fragment_over_the_backdrop_copy)
     EXPECT_EQ(second.rgba, first.rgba);
 }
 
-TEST_F(line_field_gl, diameter_lands_where_the_camera_turns_it) {
+TEST_F(LineFieldGl, diameter_lands_where_the_camera_turns_it) {
     // One diameter from angle pi/4 to 5*pi/4: the model's line y = x, through
     // the figure's centre, which the camera puts at the centre of texel
     // (31, 31). Each case gives the direction the line must take on the
@@ -207,7 +207,7 @@ TEST_F(line_field_gl, diameter_lands_where_the_camera_turns_it) {
     }
 }
 
-TEST_F(line_field_gl, contract_scales_piece_starts_by_x_and_piece_ends_by_y) {
+TEST_F(LineFieldGl, contract_scales_piece_starts_by_x_and_piece_ends_by_y) {
     // The diameter's pieces start at 1, 0.8, ..., -0.8 and end at 0.8, 0.6,
     // ..., -1 times the point at pi/4, which the facing camera puts 1.4923698
     // (2.1105297 * 0.70710677) to the right of and below the centre of a
@@ -254,7 +254,7 @@ TEST_F(line_field_gl, contract_scales_piece_starts_by_x_and_piece_ends_by_y) {
     }
 }
 
-TEST_F(line_field_gl, contract_zero_puts_every_vertex_at_the_centre) {
+TEST_F(LineFieldGl, contract_zero_puts_every_vertex_at_the_centre) {
     // The same diameter, drawn as built in frame 0; from frame 1 on every
     // vertex is scaled to the figure's centre, which lands at the centre of
     // texel (16, 16) of a 33 x 33 target.

@@ -28,7 +28,7 @@ const point_t ring_top = {320, 39, "ring, top"};
 const point_t beyond_right = {638, 320, "outside the ring, right"};
 const point_t beyond_top = {320, 2, "outside the ring, top"};
 
-class emblem_gl : public ::testing::Test {
+class EmblemGl : public ::testing::Test {
 protected:
     void SetUp() override {
         char cwd[4096];
@@ -88,7 +88,7 @@ void expect_filled(const pixels_t& pixels, std::initializer_list<point_t> points
     }
 }
 
-TEST_F(emblem_gl, the_emblem_is_centred_with_its_window_open_and_its_star_filled) {
+TEST_F(EmblemGl, the_emblem_is_centred_with_its_window_open_and_its_star_filled) {
     set("quelde.mycol=1,0.5,0.25");
     const pixels_t pixels = render(160, 160, 1.0f);
     expect_filled(pixels, {island, shield, ring_right, ring_top}, true);
@@ -109,7 +109,7 @@ TEST_F(emblem_gl, the_emblem_is_centred_with_its_window_open_and_its_star_filled
         }
 }
 
-TEST_F(emblem_gl, the_scale_shrinks_turns_or_collapses_the_emblem) {
+TEST_F(EmblemGl, the_scale_shrinks_turns_or_collapses_the_emblem) {
     set("quelde.mycol=1,1,1");
     struct case_t {
         const char* what;
@@ -140,7 +140,7 @@ TEST_F(emblem_gl, the_scale_shrinks_turns_or_collapses_the_emblem) {
     }
 }
 
-TEST_F(emblem_gl, a_wide_target_keeps_the_emblems_proportions) {
+TEST_F(EmblemGl, a_wide_target_keeps_the_emblems_proportions) {
     set("quelde.mycol=1,1,1");
     const pixels_t pixels = render(320, 160, 1.0f);
     // Without the correction the ring would lie twice as far out sideways,

@@ -35,7 +35,7 @@ void expect_points(const std::vector<glm::vec2>& got, const std::vector<glm::vec
 // flat at level 0, and where the chord projection of its midpoint falls
 // beyond an end of the chord, the halves' end points: the nearest chord point
 // is then that end (t clamped to 0 or 1), not the projection itself.
-TEST(flatten_cubic, segments_append_the_end_points_of_their_flat_pieces) {
+TEST(FlattenCubic, segments_append_the_end_points_of_their_flat_pieces) {
     struct case_t {
         const char* what;
         cubic_t c;
@@ -60,14 +60,14 @@ TEST(flatten_cubic, segments_append_the_end_points_of_their_flat_pieces) {
     }
 }
 
-TEST(flatten_cubic, a_large_closed_loop_is_split_by_its_distance_from_p1) {
+TEST(FlattenCubic, a_large_closed_loop_is_split_by_its_distance_from_p1) {
     // Midpoint (0, 7.5): 56.25 > 25 from p1, although the chord has no length.
     const auto points = flatten({{0, 0}, {0, 10}, {0, 10}, {0, 0}});
     EXPECT_GT(points.size(), 2u);
     EXPECT_EQ(points.back(), glm::vec2(0, 0));
 }
 
-TEST(flatten_cubic, pieces_come_depth_first_in_curve_order) {
+TEST(FlattenCubic, pieces_come_depth_first_in_curve_order) {
     // Level 0: midpoint (8, 12), 144 from the chord: split. Each half is then
     // flat (its midpoint about 2.9 from its chord): the halves' end points
     // (8, 12) and (16, 0) follow in that order.
@@ -82,7 +82,7 @@ TEST(flatten_cubic, pieces_come_depth_first_in_curve_order) {
     EXPECT_EQ(finer.back(), glm::vec2(16, 0));
 }
 
-TEST(flatten_cubic, a_distance_exactly_at_the_tolerance_is_flat) {
+TEST(FlattenCubic, a_distance_exactly_at_the_tolerance_is_flat) {
     // Chord (0,0)-(8,0) with both controls at (4, y): the midpoint is
     // (4, fl(1.5 y) / 2), right above the chord's middle. y = fl(20/3) makes
     // fl(1.5 y) exactly 10, so dist2 is exactly 25.
@@ -97,7 +97,7 @@ TEST(flatten_cubic, a_distance_exactly_at_the_tolerance_is_flat) {
     EXPECT_GT(flatten(c, std::nextafter(6.0f, 0.0f)).size(), 2u);
 }
 
-TEST(flatten_cubic, levels_past_twelve_append_nothing) {
+TEST(FlattenCubic, levels_past_twelve_append_nothing) {
     const cubic_t flat{{0, 0}, {25, 0}, {75, 0}, {100, 0}};
     const cubic_t curved{{0, 0}, {0, 100}, {100, 100}, {100, 0}};
     EXPECT_EQ(flatten(flat, 5.0f, 12).size(), 2u);    // level 12 is still examined
@@ -107,7 +107,7 @@ TEST(flatten_cubic, levels_past_twelve_append_nothing) {
     EXPECT_EQ(flatten(curved, 5.0f, 12).size(), 1u);
 }
 
-TEST(flatten_cubic, a_nan_coordinate_makes_the_piece_flat_at_once) {
+TEST(FlattenCubic, a_nan_coordinate_makes_the_piece_flat_at_once) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     // NaN in a control point: dist2 is NaN, the piece is flat.
     expect_points(flatten({{0, 0}, {nan, 50}, {100, 100}, {100, 0}}), {{0, 0}, {100, 0}});
@@ -118,7 +118,7 @@ TEST(flatten_cubic, a_nan_coordinate_makes_the_piece_flat_at_once) {
     EXPECT_EQ(points[1].y, 0.0f);
 }
 
-TEST(flatten_cubic, the_buffer_takes_256_points_and_the_next_one_ends_the_process) {
+TEST(FlattenCubic, the_buffer_takes_256_points_and_the_next_one_ends_the_process) {
     tess_fixture_t f;
     f.tess->npoints = 255;
     f.tess->flatten_cubic(0, 0, 1, 0, 2, 0, 3, 0, 5.0f, 0);

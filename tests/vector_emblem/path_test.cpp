@@ -33,7 +33,7 @@ added_t add_one(NSVGpath& path) {
     return {points_of(f.tess->shape_polys.front()), f.tess->path_mins.front()};
 }
 
-TEST(add_path, closed_squares_lose_the_start_and_closing_points_and_turn_counter_clockwise) {
+TEST(AddPath, closed_squares_lose_the_start_and_closing_points_and_turn_counter_clockwise) {
     // Buffered: (0,0) (10,0) (10,10) (0,10) (0,0) and the closing (0,0). The
     // first (0,0) is dropped against the closing point, the closing point
     // against its predecessor.
@@ -49,14 +49,14 @@ TEST(add_path, closed_squares_lose_the_start_and_closing_points_and_turn_counter
               (points_t{{0, 0}, {10, 0}, {10, 10}, {0, 10}}));
 }
 
-TEST(add_path, an_open_path_ending_near_its_start_drops_the_start_point) {
+TEST(AddPath, an_open_path_ending_near_its_start_drops_the_start_point) {
     path_builder_t path({0, 0});
     path.line_to({20, 0}).line_to({20, 20}).line_to({0.05f, 0.05f});
     EXPECT_EQ(add_one(path.finish(false)).polygon,
               (points_t{{20, 0}, {20, 20}, {0.05f, 0.05f}}));
 }
 
-TEST(add_path, a_point_within_a_tenth_of_the_last_kept_one_is_dropped) {
+TEST(AddPath, a_point_within_a_tenth_of_the_last_kept_one_is_dropped) {
     // (10, 0.0625) is dropped; (10, 0.125) is then measured from (10, 0), the
     // last point kept, not from the dropped one. (0.1, 10) lies exactly 0.1
     // from (0, 10): only a greater distance keeps a point.
@@ -66,7 +66,7 @@ TEST(add_path, a_point_within_a_tenth_of_the_last_kept_one_is_dropped) {
               (points_t{{10, 0}, {10, 0.125f}, {0, 10}, {0, 0}}));
 }
 
-TEST(add_path, a_path_within_a_tenth_of_itself_still_gives_an_empty_polygon_and_its_corner) {
+TEST(AddPath, a_path_within_a_tenth_of_itself_still_gives_an_empty_polygon_and_its_corner) {
     path_builder_t path({5, 7});
     path.line_to({5.05f, 7}).line_to({5.05f, 7.05f});
     const added_t added = add_one(path.finish(true));
@@ -74,7 +74,7 @@ TEST(add_path, a_path_within_a_tenth_of_itself_still_gives_an_empty_polygon_and_
     EXPECT_EQ(added.corner, glm::vec2(5, 7));
 }
 
-TEST(add_path, the_corner_is_the_paths_bounds_minimum) {
+TEST(AddPath, the_corner_is_the_paths_bounds_minimum) {
     path_builder_t path({0, 0});
     path.line_to({10, 0}).line_to({10, 10});
     NSVGpath& p = path.finish(true);
@@ -83,7 +83,7 @@ TEST(add_path, the_corner_is_the_paths_bounds_minimum) {
     EXPECT_EQ(add_one(p).corner, glm::vec2(-3.5f, 42.0f));
 }
 
-TEST(add_path, a_nan_point_is_dropped_by_the_duplicate_test) {
+TEST(AddPath, a_nan_point_is_dropped_by_the_duplicate_test) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     path_builder_t path({0, 0});
     path.line_to({10, 0}).line_to({10, 10}).add({0, 10}).add({0, 10}).add({nan, 5});
@@ -102,7 +102,7 @@ path_builder_t zigzag(int segments) {
     return path;
 }
 
-TEST(add_path, a_path_of_256_points_is_taken_and_257_end_the_process_silently) {
+TEST(AddPath, a_path_of_256_points_is_taken_and_257_end_the_process_silently) {
     // 1 + 254 + the closing point = 256; the start point is then dropped
     // against the closing point.
     path_builder_t full = zigzag(254);
@@ -155,7 +155,7 @@ std::string shape_line(const NSVGshape& shape) {
     return line;
 }
 
-TEST(tessellate_image, centres_on_the_drawing_and_takes_each_colour_from_the_low_three_bytes) {
+TEST(TessellateImage, centres_on_the_drawing_and_takes_each_colour_from_the_low_three_bytes) {
     // Bytes from the lowest: 64, 128, 255, 128.
     shape_builder_t s;
     s.paths.push_back(square_path(0, 10));
@@ -178,7 +178,7 @@ TEST(tessellate_image, centres_on_the_drawing_and_takes_each_colour_from_the_low
     }
 }
 
-TEST(tessellate_image, every_shape_is_taken_whatever_its_fill) {
+TEST(TessellateImage, every_shape_is_taken_whatever_its_fill) {
     const signed char types[] = {NSVG_PAINT_NONE, NSVG_PAINT_LINEAR_GRADIENT, NSVG_PAINT_RADIAL_GRADIENT};
     for (signed char type : types) {
         shape_builder_t s;
@@ -191,7 +191,7 @@ TEST(tessellate_image, every_shape_is_taken_whatever_its_fill) {
     }
 }
 
-TEST(tessellate_image, writes_one_line_per_shape_and_runs_shapes_without_paths) {
+TEST(TessellateImage, writes_one_line_per_shape_and_runs_shapes_without_paths) {
     shape_builder_t empty;
     shape_builder_t square;
     square.paths.push_back(square_path(0, 10));
@@ -208,14 +208,14 @@ TEST(tessellate_image, writes_one_line_per_shape_and_runs_shapes_without_paths) 
     EXPECT_EQ(f.vertices.size(), 6u);
 }
 
-TEST(tessellate_image, a_drawing_without_shapes_gives_nothing) {
+TEST(TessellateImage, a_drawing_without_shapes_gives_nothing) {
     NSVGimage image{10.0f, 10.0f, nullptr};
     tess_fixture_t f;
     EXPECT_EQ(stderr_of(1, [&] { tessellate_image(image, *f.tess); }), "");
     EXPECT_TRUE(f.vertices.empty());
 }
 
-TEST(tessellate_image, each_shape_tests_its_holes_among_its_own_paths_only) {
+TEST(TessellateImage, each_shape_tests_its_holes_among_its_own_paths_only) {
     // A small square inside a large one, in two shapes: both are filled, the
     // small one drawn over the large one. In one shape the small one is a hole.
     shape_builder_t outer, inner, both;

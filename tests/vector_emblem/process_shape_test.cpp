@@ -50,7 +50,7 @@ const TPPLPoly& poly_at(const tess_fixture_t& f, size_t i) {
 // triangles are clockwise: the doubled area is minus twice the drawing area.
 double drawn_area(const tess_fixture_t& f) { return -doubled_area(f.vertices) / 2.0; }
 
-TEST(process_shape, a_shape_without_polygons_writes_both_messages_and_nothing_else) {
+TEST(ProcessShape, a_shape_without_polygons_writes_both_messages_and_nothing_else) {
     tess_fixture_t f;
     EXPECT_EQ(stderr_of(1, [&] { f.tess->process_shape(); }),
               "trying to determine holes!\ntriangulating..\n");
@@ -58,7 +58,7 @@ TEST(process_shape, a_shape_without_polygons_writes_both_messages_and_nothing_el
     EXPECT_EQ(stderr_of(0, [&] { f.tess->process_shape(); }), "");
 }
 
-TEST(process_shape, a_triangle_is_emitted_in_stored_order_centred_and_flipped) {
+TEST(ProcessShape, a_triangle_is_emitted_in_stored_order_centred_and_flipped) {
     tess_fixture_t f;
     f.tess->cx = 50.5f;
     f.tess->cy = 20.25f;
@@ -82,7 +82,7 @@ TEST(process_shape, a_triangle_is_emitted_in_stored_order_centred_and_flipped) {
     EXPECT_FALSE(poly_at(f, 0).IsHole());
 }
 
-TEST(process_shape, one_polygon_is_never_a_hole_and_is_triangulated_alone) {
+TEST(ProcessShape, one_polygon_is_never_a_hole_and_is_triangulated_alone) {
     tess_fixture_t f;
     add(f, square(0, 100));
     f.tess->process_shape();
@@ -92,7 +92,7 @@ TEST(process_shape, one_polygon_is_never_a_hole_and_is_triangulated_alone) {
     EXPECT_DOUBLE_EQ(drawn_area(f), 10000.0);
 }
 
-TEST(process_shape, the_inner_outline_of_a_ring_becomes_a_clockwise_hole) {
+TEST(ProcessShape, the_inner_outline_of_a_ring_becomes_a_clockwise_hole) {
     tess_fixture_t f;
     add(f, square(0, 100));
     add(f, square(25, 75));
@@ -104,7 +104,7 @@ TEST(process_shape, the_inner_outline_of_a_ring_becomes_a_clockwise_hole) {
     EXPECT_DOUBLE_EQ(drawn_area(f), 100.0 * 100.0 - 50.0 * 50.0);
 }
 
-TEST(process_shape, an_island_inside_a_hole_stays_filled) {
+TEST(ProcessShape, an_island_inside_a_hole_stays_filled) {
     // Listed innermost first: the island is tested before the hole is known.
     tess_fixture_t f;
     add(f, square(40, 80));
@@ -118,7 +118,7 @@ TEST(process_shape, an_island_inside_a_hole_stays_filled) {
 // The crossing rules, each seen in whether polygon A (listed first) becomes a
 // hole. A's path corner is chosen so that its ray runs straight left from
 // a = (200, 0): o = (-824, 0), d = (-1024, 0).
-TEST(process_shape, ray_crossing_rules) {
+TEST(ProcessShape, ray_crossing_rules) {
     const points_t a_poly = {{200, 0}, {210, 0}, {205, 5}};
     const glm::vec2 a_corner = {176, 1000};
     // An edge through the ray at x = 0, rising by h over its length (u = 0.5),
@@ -165,7 +165,7 @@ TEST(process_shape, ray_crossing_rules) {
     }
 }
 
-TEST(process_shape, a_first_vertex_on_another_edge_counts_that_edge) {
+TEST(ProcessShape, a_first_vertex_on_another_edge_counts_that_edge) {
     // a = (50, 0) on the square's bottom edge: s = 0 there; the ray then
     // leaves downward and meets nothing else.
     tess_fixture_t f;
@@ -175,7 +175,7 @@ TEST(process_shape, a_first_vertex_on_another_edge_counts_that_edge) {
     EXPECT_EQ(holes(f), (std::vector<bool>{false, true}));
 }
 
-TEST(process_shape, an_empty_polygon_is_skipped_and_never_a_hole) {
+TEST(ProcessShape, an_empty_polygon_is_skipped_and_never_a_hole) {
     // An empty polygon inside the ring takes no part; the ring is drawn.
     tess_fixture_t f;
     add(f, square(0, 100));
@@ -187,7 +187,7 @@ TEST(process_shape, an_empty_polygon_is_skipped_and_never_a_hole) {
     EXPECT_EQ(messages, "trying to determine holes!\ntriangulating..\nError\n");
 }
 
-TEST(process_shape, polygons_of_fewer_than_three_points_report_an_error_and_give_no_triangle) {
+TEST(ProcessShape, polygons_of_fewer_than_three_points_report_an_error_and_give_no_triangle) {
     const points_t cases[] = {{}, {{5, 5}}, {{5, 5}, {9, 9}}};
     for (const points_t& points : cases) {
         SCOPED_TRACE(points.size());
@@ -200,7 +200,7 @@ TEST(process_shape, polygons_of_fewer_than_three_points_report_an_error_and_give
     }
 }
 
-TEST(process_shape, a_shape_whose_holes_cannot_be_joined_is_dropped_silently) {
+TEST(ProcessShape, a_shape_whose_holes_cannot_be_joined_is_dropped_silently) {
     // Two overlapping squares: each one's ray leaves through the other once,
     // so both are holes and no outer polygon is left to join them to.
     tess_fixture_t f;
@@ -212,7 +212,7 @@ TEST(process_shape, a_shape_whose_holes_cannot_be_joined_is_dropped_silently) {
     EXPECT_TRUE(f.vertices.empty());
 }
 
-TEST(process_shape, shapes_append_after_earlier_shapes) {
+TEST(ProcessShape, shapes_append_after_earlier_shapes) {
     tess_fixture_t f;
     add(f, {{0, 0}, {10, 0}, {0, 10}});
     f.tess->process_shape();

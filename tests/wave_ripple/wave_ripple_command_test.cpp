@@ -44,7 +44,7 @@ int run(std::vector<std::string> args) {
 // channel, so every texel gets a source of 1 and the whole field moves as one:
 // frame 0 from all zero (H = P = -1) gives h' = 0 over green 0; frame 1 from
 // (0.5, 0) gives h' = 0.96 * 0.9 * 2, stored as 1.364, which the image clamps.
-TEST(wave_ripple_command, renders_the_field_of_waves2_at_its_own_size) {
+TEST(WaveRippleCommand, renders_the_field_of_waves2_at_its_own_size) {
     const std::string out = testing::TempDir() + "/lopmere_frames_" + std::to_string(getpid());
     fs::remove_all(out);
     ASSERT_EQ(run({OMBRIX_PLUGIN_DIR "/zorvane.so", OMBRIX_PLUGIN_DIR "/lopmere.so", "--frames", "2",

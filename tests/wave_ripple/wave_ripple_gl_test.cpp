@@ -91,7 +91,7 @@ private:
     texture_t texture_;
 };
 
-class wave_ripple_gl : public ::testing::Test {
+class WaveRippleGl : public ::testing::Test {
 protected:
     void SetUp() override {
         session_ = std::make_unique<ombrix::host_session>();
@@ -183,7 +183,7 @@ private:
     std::unique_ptr<input_picture> picture_;
 };
 
-TEST_F(wave_ripple_gl, field_at_rest_without_input_stays_at_rest) {
+TEST_F(WaveRippleGl, field_at_rest_without_input_stays_at_rest) {
     start_at_rest();
     for (int step = 0; step < 3; ++step)
         frame();
@@ -193,7 +193,7 @@ TEST_F(wave_ripple_gl, field_at_rest_without_input_stays_at_rest) {
 
 // The impulse of one step, then its spread to the four neighbours, read from
 // both targets; "waves" trails by one step only when the copy runs first.
-TEST_F(wave_ripple_gl, whichever_block_runs_first_the_field_advances_one_step_per_frame) {
+TEST_F(WaveRippleGl, whichever_block_runs_first_the_field_advances_one_step_per_frame) {
     const int x = 100, y = 20;
     const std::vector<texel_t> step1 = {{x, y, encoded(DAMP), 0.5f}};
     const float spread = encoded(0.5f * DAMP * DAMP);
@@ -232,7 +232,7 @@ TEST_F(wave_ripple_gl, whichever_block_runs_first_the_field_advances_one_step_pe
 // A texel on the outermost rows or columns takes its own height for each
 // neighbour beyond the grid: after the impulse's second step it holds half the
 // spread per missing side.
-TEST_F(wave_ripple_gl, border_texel_uses_its_own_height_for_a_missing_neighbour) {
+TEST_F(WaveRippleGl, border_texel_uses_its_own_height_for_a_missing_neighbour) {
     struct border_case {
         int x, y, missing;
     };
@@ -262,7 +262,7 @@ TEST_F(wave_ripple_gl, border_texel_uses_its_own_height_for_a_missing_neighbour)
     }
 }
 
-TEST_F(wave_ripple_gl, input_without_alpha_channel_is_a_source_of_one_everywhere) {
+TEST_F(WaveRippleGl, input_without_alpha_channel_is_a_source_of_one_everywhere) {
     start_at_rest();
     feed_without_alpha();
     frame();
@@ -288,7 +288,7 @@ std::vector<size_t> note_samplers(const std::vector<ombrix::block_t>& blocks) {
     return ombrix::execution_order(blocks);
 }
 
-TEST_F(wave_ripple_gl, the_sampler_reads_back_nearest_and_clamp_from_gl) {
+TEST_F(WaveRippleGl, the_sampler_reads_back_nearest_and_clamp_from_gl) {
     start_at_rest();
     frame(note_samplers);
     ASSERT_EQ(recorded_samplers.size(), 2u);
@@ -311,7 +311,7 @@ TEST_F(wave_ripple_gl, the_sampler_reads_back_nearest_and_clamp_from_gl) {
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
-TEST_F(wave_ripple_gl, field_keeps_its_size_and_reads_the_nearest_input_texel) {
+TEST_F(WaveRippleGl, field_keeps_its_size_and_reads_the_nearest_input_texel) {
     const glm::ivec2 resolutions[] = {{1, 1}, {64, 36}, {1920, 1080}};
     for (const glm::ivec2& resolution : resolutions) {
         SCOPED_TRACE(std::to_string(resolution.x) + "x" + std::to_string(resolution.y));
