@@ -25,19 +25,30 @@ void script_accepting_rand() {
     rec::script_rand({}, 128);
 }
 
-// Loads, runs `first` with `arg`, and gives back what it recorded; the plug-in
-// is unloaded again so that the next load starts from its static state.
-std::vector<std::string> calls_of_first(const char* file, void* arg) {
+// A fresh load of the plug-in, `first` run with `arg`.
+rec::plugin_t started(const char* file, void* arg = nullptr) {
     rec::reset();
     script_accepting_rand();
     rec::plugin_t plugin = rec::load_plugin(file);
-    if (plugin.handle == nullptr)
-        return {};
-    plugin.first(arg);
-    std::vector<std::string> texts = rec::call_texts();
+    if (plugin.handle != nullptr)
+        plugin.first(arg);
+    return plugin;
+}
+
+// last, then unload, so that the next load starts from the static state.
+void stopped(rec::plugin_t& plugin) {
     plugin.last();
     rec::reset();
     rec::unload_plugin(plugin);
+}
+
+// What `first` recorded.
+std::vector<std::string> calls_of_first(const char* file, void* arg) {
+    rec::plugin_t plugin = started(file, arg);
+    if (plugin.handle == nullptr)
+        return {};
+    std::vector<std::string> texts = rec::call_texts();
+    stopped(plugin);
     return texts;
 }
 
@@ -65,11 +76,8 @@ TEST_F(Lifecycle, empty_texture_list_run_goes_straight_to_registration_and_last_
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
-        rec::reset();
-        script_accepting_rand();
-        rec::plugin_t plugin = rec::load_plugin(c.file);
+        rec::plugin_t plugin = started(c.file);
         ASSERT_NE(plugin.handle, nullptr);
-        plugin.first(nullptr);
         rec::clear_calls();
 
         plugin.run();
@@ -93,11 +101,8 @@ TEST_F(Lifecycle, one_shader_object_is_built_recorded_and_asked_for_locations) {
     } effects[] = {{"zorvane.so", 3}, {"quelde.so", 3}, {"brantic.so", 5}, {"lopmere.so", 0}};
     for (const auto& e : effects) {
         SCOPED_TRACE(e.file);
-        rec::reset();
-        script_accepting_rand();
-        rec::plugin_t plugin = rec::load_plugin(e.file);
+        rec::plugin_t plugin = started(e.file);
         ASSERT_NE(plugin.handle, nullptr);
-        plugin.first(nullptr);
         rec::set_param("effureso", 64.0f, 32.0f);
         plugin.run();
         rec::call_products();
@@ -114,10 +119,7 @@ TEST_F(Lifecycle, one_shader_object_is_built_recorded_and_asked_for_locations) {
         EXPECT_EQ(uniforms.size(), e.uniforms);
         for (const rec::call_t& uniform : uniforms)
             EXPECT_EQ(uniform.pointer, built) << uniform.text;
-
-        plugin.last();
-        rec::reset();
-        rec::unload_plugin(plugin);
+        stopped(plugin);
     }
 }
 

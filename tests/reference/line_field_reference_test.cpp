@@ -3,7 +3,7 @@
 // turns, to the bit, against the values make_reference.py computes without
 // the plug-in's code.
 #include "tests/common/float_bits.h"
-#include "tests/recording_host/recording_host.h"
+#include "tests/line_field/line_field_test.h"
 #include "tests/reference/glibc_rand.h"
 #include "tests/reference/reference_values.h"
 
@@ -16,32 +16,21 @@
 
 namespace {
 
-class LineFieldReference : public ::testing::Test {
+// The line field's own fixture, started with glibc's rand.
+class LineFieldReference : public line_field_test::LineField {
 protected:
     void SetUp() override {
-        rec::reset();
-        plugin = rec::load_plugin("brantic.so");
-        ASSERT_NE(plugin.handle, nullptr);
+        LineField::SetUp();
         rec::script_rand(glibc_rand(reference::RAND_SEED));
-        plugin.first(nullptr);
-    }
-    void TearDown() override {
-        rec::reset();
-        rec::unload_plugin(plugin);
+        start();
     }
 
     // One frame at the given parameters, and the callbacks of its draw block.
     void frame(uint32_t effureso_x, uint32_t effureso_y, uint32_t rotta, uint32_t rotta2) {
         rec::clear_calls();
-        rec::set_param("effureso", from_bits(effureso_x), from_bits(effureso_y));
-        rec::set_param("brantic.rotta", from_bits(rotta));
-        rec::set_param("brantic.rotta2", from_bits(rotta2));
-        plugin.run();
-        rec::call_products();
+        frame_at({from_bits(effureso_x), from_bits(effureso_y)}, from_bits(rotta), from_bits(rotta2));
         rec::run_recorded_callbacks();
     }
-
-    rec::plugin_t plugin;
 };
 
 TEST_F(LineFieldReference, chord_points_of_the_start_up_upload) {
