@@ -26,7 +26,7 @@ block_t block(const char* target, const char* copy = nullptr, std::vector<const 
     return b;
 }
 
-TEST(block_order, readers_follow_writers_and_cycles_start_at_the_earliest) {
+TEST(BlockOrder, readers_follow_writers_and_cycles_start_at_the_earliest) {
     struct case_t {
         const char* name;
         std::vector<block_t> blocks;

@@ -93,7 +93,7 @@ result_t run(const std::vector<std::string>& args, bool terminal = false, int ti
     return result;
 }
 
-class command : public ::testing::Test {
+class Command : public ::testing::Test {
 protected:
     void SetUp() override {
         folder = testing::TempDir() + "/ombrix_command_" + std::to_string(getpid()) + "_" +
@@ -120,7 +120,7 @@ protected:
 
 const std::string PLAIN = PROBE_DIR "/ombrix_probe_plain.so";
 
-TEST_F(command, renders_every_frame_of_the_target_as_png) {
+TEST_F(Command, renders_every_frame_of_the_target_as_png) {
     const std::string out = folder + "/out/nested";
     file("stale.txt", "");
     const result_t r = run({PLAIN, "--frames", "3", "--size", "32x16", "--out", out, "--target",
@@ -139,7 +139,7 @@ TEST_F(command, renders_every_frame_of_the_target_as_png) {
     EXPECT_TRUE(fs::exists(folder + "/stale.txt"));
 }
 
-TEST_F(command, colours_outside_0_to_1_are_clamped_in_the_image) {
+TEST_F(Command, colours_outside_0_to_1_are_clamped_in_the_image) {
     const std::string out = folder + "/out";
     const result_t r = run({PLAIN, "--frames", "1", "--out", out, "--target", "probe", "--set",
                             "probe.mode=1", "--set", "probe.colour=2,-1,0.5"});
@@ -153,7 +153,7 @@ TEST_F(command, colours_outside_0_to_1_are_clamped_in_the_image) {
     EXPECT_EQ(rgba[2], 128);
 }
 
-TEST_F(command, rerun_overwrites_frames_and_leaves_other_files) {
+TEST_F(Command, rerun_overwrites_frames_and_leaves_other_files) {
     const std::string out = folder + "/out";
     fs::create_directories(out);
     file("out/000000.png", "old");
@@ -165,7 +165,7 @@ TEST_F(command, rerun_overwrites_frames_and_leaves_other_files) {
     EXPECT_GT(fs::file_size(out + "/000000.png"), 3u);
 }
 
-TEST_F(command, target_nobody_draws_is_written_black_at_the_output_size) {
+TEST_F(Command, target_nobody_draws_is_written_black_at_the_output_size) {
     const std::string out = folder + "/out";
     const result_t r = run({PLAIN, "--frames", "2", "--size", "8x6", "--out", out, "--set", "probe.mode=0"});
     ASSERT_EQ(r.status, 0) << r.err;
@@ -178,7 +178,7 @@ TEST_F(command, target_nobody_draws_is_written_black_at_the_output_size) {
     EXPECT_EQ(height, 6);
 }
 
-TEST_F(command, hostile_inputs_give_one_clear_message_and_write_no_frames) {
+TEST_F(Command, hostile_inputs_give_one_clear_message_and_write_no_frames) {
     const std::string out = folder + "/out";
     const std::string text_file = file("notes.txt", "not a plug-in\n");
     const std::string bad_params = file("bad.params", "probe.mode = 1\nthis is not a setting\n");
@@ -240,7 +240,7 @@ TEST_F(command, hostile_inputs_give_one_clear_message_and_write_no_frames) {
 
 // Permissions refuse nothing to the superuser, so these cases run only for
 // another user.
-TEST_F(command, a_parameter_file_without_read_or_a_folder_without_write_permission_is_refused) {
+TEST_F(Command, a_parameter_file_without_read_or_a_folder_without_write_permission_is_refused) {
     if (geteuid() == 0)
         GTEST_SKIP() << "run as root: permissions do not apply";
     const std::string out = folder + "/out";
@@ -268,7 +268,7 @@ TEST_F(command, a_parameter_file_without_read_or_a_folder_without_write_permissi
     fs::permissions(locked_out, fs::perms::owner_all);
 }
 
-TEST_F(command, unwritable_frame_stops_the_run_with_status_1) {
+TEST_F(Command, unwritable_frame_stops_the_run_with_status_1) {
     const std::string out = folder + "/out";
     fs::create_directories(out + "/000001.png");  // a folder where frame 1 goes
     fs::create_directories(out + "/000001.png/keep");
@@ -290,7 +290,7 @@ std::string read_all(const std::string& path) {
 // Frames are made as new files inside --out only: a name already there is
 // never followed or opened, and a frame that cannot be drawn stops the run
 // instead of being written black.
-TEST_F(command, names_in_the_way_and_frames_that_cannot_be_drawn_write_nothing_outside_out) {
+TEST_F(Command, names_in_the_way_and_frames_that_cannot_be_drawn_write_nothing_outside_out) {
     const std::string out = folder + "/out";
     const std::string victim = folder + "/victim.txt";
     const std::string ZORVANE = OMBRIX_PLUGIN_DIR "/zorvane.so";
@@ -355,7 +355,7 @@ TEST_F(command, names_in_the_way_and_frames_that_cannot_be_drawn_write_nothing_o
     }
 }
 
-TEST_F(command, progress_is_shown_on_a_terminal_only) {
+TEST_F(Command, progress_is_shown_on_a_terminal_only) {
     const std::vector<std::string> args = {PLAIN, "--frames", "3", "--out", folder + "/out",
                                            "--set", "probe.mode=0"};
     const result_t on_terminal = run(args, true);
@@ -367,7 +367,7 @@ TEST_F(command, progress_is_shown_on_a_terminal_only) {
     EXPECT_EQ(to_file.err.find("frame 1 of"), std::string::npos) << to_file.err;
 }
 
-TEST_F(command, debug_flag_lets_the_plugins_write_their_diagnostics) {
+TEST_F(Command, debug_flag_lets_the_plugins_write_their_diagnostics) {
     // The emblem names the file it loads only under the flag (the test's
     // working folder has no data/kestrum.svg, so it loads nothing).
     const std::vector<std::string> args = {OMBRIX_PLUGIN_DIR "/quelde.so", "--frames", "1",
@@ -383,7 +383,7 @@ TEST_F(command, debug_flag_lets_the_plugins_write_their_diagnostics) {
     EXPECT_NE(debug.err.find("loading data/kestrum.svg\n"), std::string::npos) << debug.err;
 }
 
-TEST_F(command, machine_without_egl_gives_a_clear_message_and_status_1) {
+TEST_F(Command, machine_without_egl_gives_a_clear_message_and_status_1) {
     // libglvnd finds no EGL vendor library in an empty list of folders.
     setenv("__EGL_VENDOR_LIBRARY_DIRS", folder.c_str(), 1);
     const std::string out = folder + "/out";
@@ -394,7 +394,7 @@ TEST_F(command, machine_without_egl_gives_a_clear_message_and_status_1) {
     EXPECT_TRUE(frames_in(out).empty());
 }
 
-TEST_F(command, help_prints_usage_and_succeeds) {
+TEST_F(Command, help_prints_usage_and_succeeds) {
     const result_t r = run({"--help"});
     EXPECT_EQ(r.status, 0);
     const result_t bad = run({"--nope"});

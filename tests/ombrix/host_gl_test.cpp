@@ -38,7 +38,7 @@ void expect_uniform(const pixels_t& pixels, float r, float g, float b, float a) 
         }
 }
 
-class host_gl : public ::testing::Test {
+class HostGl : public ::testing::Test {
 protected:
     void SetUp() override {
         probe_builds = probe_firsts = probe_lasts = 0;
@@ -62,7 +62,7 @@ protected:
     ombrix::host_session* session = nullptr;
 };
 
-TEST_F(host_gl, draw_reads_back_its_colour_and_each_frame_starts_cleared) {
+TEST_F(HostGl, draw_reads_back_its_colour_and_each_frame_starts_cleared) {
     // The probe blends additively: without the clear, three frames would add up.
     set("probe.mode=1");
     set("probe.colour=0.25,0.5,0.75");
@@ -74,7 +74,7 @@ TEST_F(host_gl, draw_reads_back_its_colour_and_each_frame_starts_cleared) {
     EXPECT_EQ(session->target_samples("probe"), 0);
 }
 
-TEST_F(host_gl, sample_count_above_the_limit_is_clamped_and_reported_once) {
+TEST_F(HostGl, sample_count_above_the_limit_is_clamped_and_reported_once) {
     set("probe.mode=1");
     set("probe.samples=8");
     set("probe.colour=0.5,0.25,1");
@@ -87,7 +87,7 @@ TEST_F(host_gl, sample_count_above_the_limit_is_clamped_and_reported_once) {
     expect_uniform(read("probe_resolved"), 0.5f, 0.25f, 1.0f, 1.0f);
 }
 
-TEST_F(host_gl, block_that_samples_a_target_runs_after_the_block_writing_it) {
+TEST_F(HostGl, block_that_samples_a_target_runs_after_the_block_writing_it) {
     // "second" is recorded first but reads "first".
     set("probe.mode=2");
     set("probe.colour=0.125,0.25,0.5");
@@ -97,7 +97,7 @@ TEST_F(host_gl, block_that_samples_a_target_runs_after_the_block_writing_it) {
     expect_uniform(read("second"), 0.25f, 0.5f, 1.0f, 2.0f);
 }
 
-TEST_F(host_gl, blocks_in_a_cycle_run_earliest_recorded_first) {
+TEST_F(HostGl, blocks_in_a_cycle_run_earliest_recorded_first) {
     // "ring" copies "ring2", "ring2" adds the colour to "ring": with the copy
     // first, "ring2" gains one step per frame and "ring" stays one behind.
     set("probe.mode=3");
@@ -108,7 +108,7 @@ TEST_F(host_gl, blocks_in_a_cycle_run_earliest_recorded_first) {
     expect_uniform(read("ring"), 0.75f, 0.0f, 0.0f, 3.0f);
 }
 
-TEST_F(host_gl, copy_from_a_target_nobody_writes_clears_and_is_reported_once) {
+TEST_F(HostGl, copy_from_a_target_nobody_writes_clears_and_is_reported_once) {
     set("probe.mode=1@0");
     set("probe.mode=4@1-");
     set("probe.colour=1,1,1");
@@ -119,7 +119,7 @@ TEST_F(host_gl, copy_from_a_target_nobody_writes_clears_and_is_reported_once) {
     EXPECT_EQ(reports_of(report_id::copy_source_missing, "backdrop"), 1);
 }
 
-TEST_F(host_gl, sampling_a_target_nobody_writes_reads_opaque_black_and_is_reported_once) {
+TEST_F(HostGl, sampling_a_target_nobody_writes_reads_opaque_black_and_is_reported_once) {
     // The wave ripple alone samples "polys" this way: its alpha reads 1.
     set("probe.mode=7");
     set("probe.colour=0.25,0.5,0.75");
@@ -128,14 +128,14 @@ TEST_F(host_gl, sampling_a_target_nobody_writes_reads_opaque_black_and_is_report
     EXPECT_EQ(reports_of(report_id::sampled_target_missing, "nowhere"), 1);
 }
 
-TEST_F(host_gl, u_time_holds_effutime_of_the_frame) {
+TEST_F(HostGl, u_time_holds_effutime_of_the_frame) {
     set("probe.mode=5");
     session->set_fps(4.0);
     session->run_frames(3);  // frames 0, 1, 2: the last at 2 / 4 seconds
     expect_uniform(read("probe"), 0.5f, 0.0f, 0.0f, 1.0f);
 }
 
-TEST_F(host_gl, shader_that_does_not_build_is_reported_with_its_log_and_draws_nothing) {
+TEST_F(HostGl, shader_that_does_not_build_is_reported_with_its_log_and_draws_nothing) {
     // Both shaders are built at `first`; each is reported once, whichever draws.
     set("probe.mode=6@0");
     set("probe.mode=8@1-");
@@ -158,7 +158,7 @@ TEST_F(host_gl, shader_that_does_not_build_is_reported_with_its_log_and_draws_no
     }
 }
 
-TEST_F(host_gl, frame_that_cannot_be_drawn_answers_false_and_names_the_target) {
+TEST_F(HostGl, frame_that_cannot_be_drawn_answers_false_and_names_the_target) {
     struct case_t {
         const char* mode;
         const char* size;
@@ -184,7 +184,7 @@ TEST_F(host_gl, frame_that_cannot_be_drawn_answers_false_and_names_the_target) {
     expect_uniform(read("probe"), 0.5f, 0.5f, 0.5f, 1.0f);
 }
 
-TEST_F(host_gl, product_function_runs_once_per_frame_and_requests_do_not_pile_up) {
+TEST_F(HostGl, product_function_runs_once_per_frame_and_requests_do_not_pile_up) {
     set("probe.mode=0");
     for (int frame = 1; frame <= 5; ++frame) {
         session->run_frame();
@@ -198,7 +198,7 @@ TEST_F(host_gl, product_function_runs_once_per_frame_and_requests_do_not_pile_up
     EXPECT_EQ(probe_builds, 5);
 }
 
-TEST_F(host_gl, plugin_file_loaded_already_is_refused_under_any_path_and_runs_once) {
+TEST_F(HostGl, plugin_file_loaded_already_is_refused_under_any_path_and_runs_once) {
     for (const std::string path : {PROBE_DIR "/ombrix_probe.so", PROBE_DIR "/./ombrix_probe.so"}) {
         std::string error;
         EXPECT_FALSE(session->load_plugin(path, error)) << path;
@@ -215,7 +215,7 @@ TEST_F(host_gl, plugin_file_loaded_already_is_refused_under_any_path_and_runs_on
     EXPECT_EQ(probe_lasts, 1);
 }
 
-TEST_F(host_gl, parameter_file_values_follow_their_frame_ranges) {
+TEST_F(HostGl, parameter_file_values_follow_their_frame_ranges) {
     const std::string path = testing::TempDir() + "/ranges_" + std::to_string(getpid()) + ".params";
     std::ofstream(path) << "# probe fill, red on frame 0, green from frame 1\n"
                            "probe.mode = 1\n"
@@ -230,13 +230,13 @@ TEST_F(host_gl, parameter_file_values_follow_their_frame_ranges) {
     expect_uniform(read("probe"), 0.0f, 1.0f, 0.0f, 1.0f);
 }
 
-TEST_F(host_gl, unset_parameter_reads_zero_and_is_reported_once) {
+TEST_F(HostGl, unset_parameter_reads_zero_and_is_reported_once) {
     session->run_frames(3);
     EXPECT_EQ(reports_of(report_id::parameter_unset, "probe.mode"), 1);
     EXPECT_EQ(probe_builds, 3);
 }
 
-TEST(host_loader, plugin_with_a_missing_import_fails_naming_file_and_symbol) {
+TEST(HostLoader, plugin_with_a_missing_import_fails_naming_file_and_symbol) {
     ombrix::host_session session;
     std::string error;
     ASSERT_TRUE(session.open_context(error)) << error;
@@ -245,7 +245,7 @@ TEST(host_loader, plugin_with_a_missing_import_fails_naming_file_and_symbol) {
     EXPECT_NE(error.find("undefined symbol: name_that_no_host_defines"), std::string::npos) << error;
 }
 
-TEST(host_textures, texture_methods_work_on_a_bitwise_copy) {
+TEST(HostTextures, texture_methods_work_on_a_bitwise_copy) {
     ombrix::host_session session;
     std::string error;
     ASSERT_TRUE(session.open_context(error)) << error;

@@ -17,7 +17,7 @@ namespace {
 using ombrix::frame_range;
 using ombrix::parameter_value;
 
-TEST(parameter_values, accepted_forms) {
+TEST(ParameterValues, accepted_forms) {
     struct case_t {
         const char* text;
         glm::vec3 numbers;
@@ -43,7 +43,7 @@ TEST(parameter_values, accepted_forms) {
     }
 }
 
-TEST(parameter_values, malformed_forms_are_refused_with_a_message) {
+TEST(ParameterValues, malformed_forms_are_refused_with_a_message) {
     for (const char* text : {"", "x", "1,", ",1", "1,,2", "1,2,3,4", "1e99", "1@", "1@-3", "1@5-2",
                              "1@a", "0x", "1 2"}) {
         parameter_value value;
@@ -59,7 +59,7 @@ TEST(parameter_values, malformed_forms_are_refused_with_a_message) {
         EXPECT_FALSE(ombrix::parse_assignment(text, key, value, range, error)) << text;
 }
 
-class store : public ::testing::Test {
+class Store : public ::testing::Test {
 protected:
     void SetUp() override {
         ombrix::parameters().clear();
@@ -76,7 +76,7 @@ protected:
     }
 };
 
-TEST_F(store, later_setting_wins_inside_its_range_only) {
+TEST_F(Store, later_setting_wins_inside_its_range_only) {
     set("zorv.reset=0");
     set("zorv.reset=1@0");
     set("zorv.center=0.5@2-3");
@@ -91,7 +91,7 @@ TEST_F(store, later_setting_wins_inside_its_range_only) {
     EXPECT_EQ(ombrix::reports_of(ombrix::report_id::parameter_unset, "zorv.center"), 1);
 }
 
-TEST_F(store, readers_answer_components_and_unset_keys_read_zero_once) {
+TEST_F(Store, readers_answer_components_and_unset_keys_read_zero_once) {
     set("quelde.mycol=1,0.5,0.25");
     EXPECT_EQ(globals.getvec3("quelde.mycol"), glm::vec3(1, 0.5f, 0.25f));
     EXPECT_EQ(globals.getvec2("quelde.mycol"), glm::vec2(1, 0.5f));
@@ -107,13 +107,13 @@ TEST_F(store, readers_answer_components_and_unset_keys_read_zero_once) {
     EXPECT_EQ(ombrix::reports_of(ombrix::report_id::parameter_unset, "nobody.set"), 1);
 }
 
-TEST_F(store, host_values_win_over_settings) {
+TEST_F(Store, host_values_win_over_settings) {
     set("effureso=10,10");
     ombrix::parameters().set_host_value("effureso", glm::vec3(640, 360, 0));
     EXPECT_EQ(globals.getvec2("effureso"), glm::vec2(640, 360));
 }
 
-TEST(parameter_ints, float_to_int_truncates_and_saturates) {
+TEST(ParameterInts, float_to_int_truncates_and_saturates) {
     EXPECT_EQ(ombrix::float_to_int(1.9f), 1);
     EXPECT_EQ(ombrix::float_to_int(-1.9f), -1);
     EXPECT_EQ(ombrix::float_to_int(std::nanf("")), 0);
@@ -121,7 +121,7 @@ TEST(parameter_ints, float_to_int_truncates_and_saturates) {
     EXPECT_EQ(ombrix::float_to_int(-std::numeric_limits<float>::infinity()), INT_MIN);
 }
 
-TEST_F(store, file_with_comments_and_ranges_loads) {
+TEST_F(Store, file_with_comments_and_ranges_loads) {
     const std::string path = write_file("# spark burst\n\nzorv.reset = 1 @ 0   # first frame\r\n"
                                         "zorv.reset = 0 @ 1-\nzorv.colorfade=0.5\n");
     std::string error;
@@ -133,7 +133,7 @@ TEST_F(store, file_with_comments_and_ranges_loads) {
     EXPECT_EQ(globals.getf("zorv.colorfade"), 0.5f);
 }
 
-TEST_F(store, bad_files_are_refused_whole_with_file_and_line) {
+TEST_F(Store, bad_files_are_refused_whole_with_file_and_line) {
     struct case_t {
         std::string text;
         const char* message;

@@ -11,7 +11,7 @@
 
 namespace {
 
-TEST(host_texture_list, image_file_is_sampled_by_name_the_right_way_up) {
+TEST(HostTextureList, image_file_is_sampled_by_name_the_right_way_up) {
     // Top row red, green; bottom row blue, white, as the file holds them.
     const std::vector<unsigned char> rgb = {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255};
     std::string error;
