@@ -1,4 +1,4 @@
-// Ear clipping of 16, 64 and 256 points, as one concave outline or as an
+// Ear clipping of 16 to 1000 points, as one concave outline or as an
 // outline with a hole merged in first.
 #include "compat/polypartition/polypartition.h"
 
@@ -49,5 +49,5 @@ void remove_hole_and_triangulate(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(triangulate_outline)->Arg(16)->Arg(64)->Arg(256);
-BENCHMARK(remove_hole_and_triangulate)->Arg(16)->Arg(64)->Arg(256);
+BENCHMARK(triangulate_outline)->Arg(16)->Arg(64)->Arg(256)->Arg(1000);
+BENCHMARK(remove_hole_and_triangulate)->Arg(16)->Arg(64)->Arg(256)->Arg(1000);

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -61,6 +64,100 @@ void expect_triangulation(TPPLPoly poly, double area, const std::string& label) 
         sum += signed_area(t);
     }
     EXPECT_NEAR(sum, area, 1e-9 * std::max(1.0, std::fabs(area))) << label;
+}
+
+// ---- exact cover: every sample point inside the rings by even-odd lies in
+// exactly one triangle, every point outside in none.
+
+double cross3(double ox, double oy, double ax, double ay, double bx, double by) {
+    return (ax - ox) * (by - oy) - (ay - oy) * (bx - ox);
+}
+
+// Samples on a lattice of step 1/4 shifted by 5/128 and 11/128: with integer
+// vertices every test below is exact, and a sample that falls on a triangle's
+// or a ring's edge is left out rather than guessed. Returns the number of
+// samples covered wrongly.
+int cover_errors(const std::vector<pts_t>& rings, const TPPLPolyList& tris) {
+    double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+    for (const pts_t& r : rings)
+        for (const auto& p : r) {
+            x0 = std::min(x0, p.first), y0 = std::min(y0, p.second);
+            x1 = std::max(x1, p.first), y1 = std::max(y1, p.second);
+        }
+    if (x0 > x1) return 0;
+    const double step = 0.25, ox = x0 - 1 + 5.0 / 128, oy = y0 - 1 + 11.0 / 128;
+    const long nx = static_cast<long>((x1 - x0 + 2) / step), ny = static_cast<long>((y1 - y0 + 2) / step);
+    std::vector<int> count(nx * ny, 0);
+    std::vector<char> skip(nx * ny, 0);
+    auto index_of = [&](double v, double o) { return static_cast<long>(std::floor((v - o) / step)); };
+    for (const TPPLPoly& t : tris) {
+        const TPPLPoint &a = t[0], &b = t[1], &c = t[2];
+        const long i0 = std::max(0L, index_of(std::min({a.x, b.x, c.x}), ox));
+        const long i1 = std::min(nx - 1, index_of(std::max({a.x, b.x, c.x}), ox) + 1);
+        const long j0 = std::max(0L, index_of(std::min({a.y, b.y, c.y}), oy));
+        const long j1 = std::min(ny - 1, index_of(std::max({a.y, b.y, c.y}), oy) + 1);
+        for (long j = j0; j <= j1; ++j)
+            for (long i = i0; i <= i1; ++i) {
+                const double x = ox + i * step, y = oy + j * step;
+                const double s1 = cross3(a.x, a.y, b.x, b.y, x, y), s2 = cross3(b.x, b.y, c.x, c.y, x, y),
+                             s3 = cross3(c.x, c.y, a.x, a.y, x, y);
+                if ((s1 > 0 && s2 > 0 && s3 > 0) || (s1 < 0 && s2 < 0 && s3 < 0)) {
+                    ++count[j * nx + i];
+                } else if ((s1 >= 0 && s2 >= 0 && s3 >= 0) || (s1 <= 0 && s2 <= 0 && s3 <= 0)) {
+                    skip[j * nx + i] = 1;  // on the triangle's edge
+                }
+            }
+    }
+    int errors = 0;
+    for (long j = 0; j < ny; ++j) {
+        const double y = oy + j * step;
+        std::vector<std::pair<TPPLPoint, TPPLPoint>> spanning;  // edges the row's ray can cross, pointing up
+        for (const pts_t& r : rings)
+            for (size_t k = 0; k < r.size(); ++k) {
+                TPPLPoint p{r[k].first, r[k].second, 0}, q{r[(k + 1) % r.size()].first, r[(k + 1) % r.size()].second, 0};
+                if ((p.y > y) == (q.y > y)) continue;
+                if (p.y > q.y) std::swap(p, q);
+                spanning.emplace_back(p, q);
+            }
+        for (long i = 0; i < nx; ++i) {
+            const double x = ox + i * step;
+            bool inside = false, on_edge = false;
+            for (const auto& e : spanning) {
+                const double s = cross3(e.first.x, e.first.y, e.second.x, e.second.y, x, y);
+                on_edge = on_edge || s == 0;
+                if (s > 0) inside = !inside;  // the edge passes to the right of the sample
+            }
+            if (on_edge || skip[j * nx + i]) continue;
+            if (count[j * nx + i] != (inside ? 1 : 0)) ++errors;
+        }
+    }
+    return errors;
+}
+
+// Hole removal of `polys`, then ear clipping of every merged polygon: each
+// step succeeds, every triangle is counter-clockwise, the areas add up to
+// `area` and the triangles cover the rings' even-odd inside exactly.
+void expect_holes_and_cover(const std::vector<std::pair<pts_t, bool>>& polys, double area, const std::string& label) {
+    TPPLPolyList in, merged, tris;
+    std::vector<pts_t> rings;
+    for (const auto& p : polys) {
+        in.push_back(make_poly(p.first, p.second));
+        rings.push_back(p.first);
+    }
+    TPPLPartition pp;
+    ASSERT_EQ(pp.RemoveHoles(&in, &merged), 1) << label;
+    for (TPPLPoly& p : merged) {
+        EXPECT_FALSE(p.IsHole()) << label;
+        EXPECT_EQ(pp.Triangulate_EC(&p, &tris), 1) << label;
+    }
+    double sum = 0;
+    for (const TPPLPoly& t : tris) {
+        ASSERT_EQ(t.GetNumPoints(), 3) << label;
+        EXPECT_GT(signed_area(t), 0) << label << ": a triangle is not counter-clockwise";
+        sum += signed_area(t);
+    }
+    EXPECT_NEAR(sum, area, 1e-9 * std::max(1.0, area)) << label;
+    EXPECT_EQ(cover_errors(rings, tris), 0) << label;
 }
 
 TEST(polypartition_poly, set_orientation_reverses_only_the_other_sign) {
@@ -215,6 +312,119 @@ TEST(polypartition_remove_holes, bridge_takes_the_nearest_visible_vertex) {
     }
 }
 
+// Holes that touch their outline or one another. Square outline 0..10 unless
+// the row gives its own; holes clockwise.
+TEST(polypartition_remove_holes, touching_holes_are_joined_and_cover_exactly) {
+    struct case_t {
+        const char* label;
+        std::vector<std::pair<pts_t, bool>> holes;  // after the outline
+        double area;
+        pts_t outline;
+    };
+    std::vector<std::pair<pts_t, bool>> board;  // cells of a checkerboard, touching at their corners
+    for (int j = 0; j < 10; ++j)
+        for (int i = j % 2; i < 10; i += 2) board.push_back({square(i, j, 1, true), true});
+    const case_t cases[] = {
+        {"hole vertex inside an outer edge", {{{{10, 5}, {4, 2}, {4, 8}}, true}}, 100 - 18, {}},
+        {"hole edge along an outer edge", {{{{3, 3}, {3, 7}, {10, 7}, {10, 3}}, true}}, 100 - 28, {}},
+        {"hole at an outer vertex, its rightmost", {{{{10, 10}, {8, 4}, {4, 8}}, true}}, 100 - 16, {}},
+        {"hole at an outer vertex, its leftmost", {{{{0, 0}, {4, 9}, {9, 4}}, true}}, 100 - 32.5, {}},
+        {"holes sharing their rightmost apex",
+         {{{{8, 5}, {2, 6}, {3, 9}}, true}, {{{8, 5}, {3, 1}, {2, 4}}, true}}, 100 - 19, {}},
+        {"holes sharing an apex on the outline",
+         {{{{10, 5}, {2, 6}, {3, 9}}, true}, {{{10, 5}, {3, 1}, {2, 4}}, true}}, 100 - 19, {}},
+        {"holes stacked side by side",
+         {{square(2, 2, 3, true), true}, {square(5, 2, 3, true), true}, {square(2, 5, 3, true), true}}, 100 - 27, {}},
+        {"hole touching another along part of an edge",
+         {{square(5, 2, 3, true), true}, {{{2, 3}, {2, 4}, {5, 4}, {5, 3}}, true}}, 100 - 12, {}},
+        {"hole repeating an outline loop", {{{{10, 0}, {6, 5}, {10, 10}, {14, 5}}, true}}, 120 - 40,
+         {{0, 0}, {10, 0}, {14, 5}, {10, 10}, {0, 10}}},
+        {"50 holes of a checkerboard", board, 100 - 50, {}},
+    };
+    for (const case_t& c : cases) {
+        std::vector<std::pair<pts_t, bool>> polys = {{c.outline.empty() ? square(0, 0, 10) : c.outline, false}};
+        polys.insert(polys.end(), c.holes.begin(), c.holes.end());
+        expect_holes_and_cover(polys, c.area, c.label);
+    }
+}
+
+// Random shapes on a grid: filled cells whose outlines pinch where two cells
+// meet at a corner (taken at random as one ring through the pinch or two
+// rings touching there), with rectangles of filled cells cut out as extra
+// holes that may touch the outline and one another; every shape sheared at
+// random. A fixed seed keeps the run repeatable.
+TEST(polypartition_remove_holes, random_pinched_shapes_with_touching_holes_cover_exactly) {
+    std::mt19937 rng(20240611);
+    const int shears[][4] = {{1, 0, 0, 1}, {1, 1, 0, 1}, {2, 1, 1, 1}, {1, -1, 1, 1}, {0, -1, 1, 0}};
+    for (int sample = 0; sample < 300; ++sample) {
+        const int size = 3 + static_cast<int>(rng() % 7);
+        std::vector<char> filled(size * size);
+        for (char& f : filled) f = rng() % 100 < 60;
+        auto cell = [&](int i, int j) { return i >= 0 && j >= 0 && i < size && j < size && filled[j * size + i]; };
+        // Directed boundary edges, filled side on the left.
+        std::multimap<std::pair<int, int>, std::pair<int, int>> out_edges;
+        for (int j = 0; j < size; ++j)
+            for (int i = 0; i < size; ++i) {
+                if (!cell(i, j)) continue;
+                if (!cell(i, j - 1)) out_edges.insert({{i, j}, {i + 1, j}});
+                if (!cell(i + 1, j)) out_edges.insert({{i + 1, j}, {i + 1, j + 1}});
+                if (!cell(i, j + 1)) out_edges.insert({{i + 1, j + 1}, {i, j + 1}});
+                if (!cell(i - 1, j)) out_edges.insert({{i, j + 1}, {i, j}});
+            }
+        std::map<std::pair<int, int>, bool> turn_left;  // per pinch point
+        std::vector<pts_t> rings;
+        while (!out_edges.empty()) {
+            auto from = out_edges.begin()->first, to = out_edges.begin()->second;
+            out_edges.erase(out_edges.begin());
+            const auto start = from;
+            pts_t ring = {{from.first, from.second}};
+            while (to != start) {
+                const int dx = to.first - from.first, dy = to.second - from.second;
+                auto range = out_edges.equal_range(to);
+                auto next = range.first;
+                if (std::next(range.first) != range.second) {
+                    if (!turn_left.count(to)) turn_left[to] = rng() % 2;
+                    for (auto it = range.first; it != range.second; ++it) {
+                        const int ex = it->second.first - to.first, ey = it->second.second - to.second;
+                        if ((dx * ey - dy * ex > 0) == turn_left[to]) next = it;
+                    }
+                }
+                // Straight runs keep their inner points half of the time.
+                const auto after = next->second;
+                const bool straight = (after.first - to.first) * dy - (after.second - to.second) * dx == 0;
+                if (!straight || sample % 2) ring.emplace_back(to.first, to.second);
+                from = to;
+                to = after;
+                out_edges.erase(next);
+            }
+            rings.push_back(ring);
+        }
+        // Extra holes: rectangles of filled cells, none overlapping another.
+        std::vector<char> cut(size * size, 0);
+        for (int tries = 0; tries < 4; ++tries) {
+            const int i0 = rng() % size, j0 = rng() % size, w = 1 + rng() % 3, h = 1 + rng() % 3;
+            bool fits = i0 + w <= size && j0 + h <= size;
+            for (int j = j0; fits && j < j0 + h; ++j)
+                for (int i = i0; fits && i < i0 + w; ++i) fits = cell(i, j) && !cut[j * size + i];
+            if (!fits) continue;
+            for (int j = j0; j < j0 + h; ++j)
+                for (int i = i0; i < i0 + w; ++i) cut[j * size + i] = 1;
+            rings.push_back({{i0, j0}, {i0, j0 + h}, {i0 + w, j0 + h}, {i0 + w, j0}});
+        }
+        const int* m = shears[rng() % 5];
+        std::vector<std::pair<pts_t, bool>> polys;
+        double area = 0;
+        for (pts_t& r : rings) {
+            for (auto& p : r) p = {m[0] * p.first + m[1] * p.second, m[2] * p.first + m[3] * p.second};
+            const double a = signed_area(make_poly(r));
+            area += a;
+            polys.push_back({r, a < 0});
+        }
+        expect_holes_and_cover(polys, area, "sample " + std::to_string(sample));
+        if (HasFailure()) return;
+    }
+}
+
 TEST(polypartition_remove_holes, hole_no_outer_vertex_can_see_fails_and_leaves_output) {
     struct case_t {
         const char* label;
@@ -270,6 +480,44 @@ TEST(polypartition_triangulate, simple_polygons_cover_their_area) {
     for (const case_t& c : cases) {
         TPPLPoly poly = make_poly(c.pts);
         expect_triangulation(poly, signed_area(poly), c.label);
+    }
+}
+
+// Weakly simple rings: each is triangulated in full, counter-clockwise, to
+// its area, covering its even-odd inside exactly.
+TEST(polypartition_triangulate, weakly_simple_rings_cover_exactly) {
+    struct case_t {
+        const char* label;
+        pts_t pts;
+        double area;
+    };
+    const case_t cases[] = {
+        {"zero-area spike", {{0, 0}, {10, 0}, {10, 10}, {10, 0}}, 0},
+        {"zero-area ring traced there and back", {{0, 0}, {5, 0}, {10, 3}, {5, 0}}, 0},
+        {"square with a spike out", {{0, 0}, {10, 0}, {10, 5}, {15, 5}, {10, 5}, {10, 10}, {0, 10}}, 100},
+        {"square with a slit in", {{0, 0}, {10, 0}, {10, 5}, {4, 5}, {10, 5}, {10, 10}, {0, 10}}, 100},
+        {"pinched ring", {{0, 0}, {4, 0}, {4, 4}, {8, 4}, {8, 8}, {4, 8}, {4, 4}, {0, 4}}, 32},
+        {"repeated corner with an edge into the ear",
+         {{0, 0}, {10, 0}, {9, 4}, {0, 0}, {4, 9}, {9, 4}, {10, 0}, {10, 10}, {0, 10}}, 100 - 32.5},
+        {"overlapping collinear edges",
+         {{0, 0}, {10, 0}, {10, 7}, {10, 3}, {3, 3}, {3, 7}, {10, 7}, {10, 10}, {0, 10}}, 100 - 28},
+        {"overlapping collinear edges, a comb of notches",
+         {{0, 0}, {10, 0}, {10, 9}, {10, 8}, {8, 8}, {8, 9}, {10, 9}, {10, 6}, {10, 5}, {8, 5}, {8, 6}, {10, 6},
+          {10, 3}, {10, 2}, {8, 2}, {8, 3}, {10, 3}, {10, 10}, {0, 10}},
+         100 - 6},
+    };
+    for (const case_t& c : cases) {
+        TPPLPoly poly = make_poly(c.pts);
+        TPPLPartition pp;
+        TPPLPolyList tris;
+        ASSERT_EQ(pp.Triangulate_EC(&poly, &tris), 1) << c.label;
+        double sum = 0;
+        for (const TPPLPoly& t : tris) {
+            EXPECT_GT(signed_area(t), 0) << c.label << ": a triangle is not counter-clockwise";
+            sum += signed_area(t);
+        }
+        EXPECT_NEAR(sum, c.area, 1e-9 * std::max(1.0, c.area)) << c.label;
+        EXPECT_EQ(cover_errors({c.pts}, tris), 0) << c.label;
     }
 }
 
