@@ -10,6 +10,10 @@ enum NSVGpaintType {
     NSVG_PAINT_RADIAL_GRADIENT = 3,
 };
 
+enum NSVGflags {
+    NSVG_FLAGS_VISIBLE = 0x01,
+};
+
 struct NSVGpaint {
     signed char type;    // an NSVGpaintType
     unsigned int color;  // 0xAABBGGRR: red in the lowest byte, then green, blue, alpha; 0 unless type is colour
@@ -25,6 +29,7 @@ struct NSVGpath {
 
 struct NSVGshape {
     NSVGpaint fill;     // fill paint; the default is opaque black
+    unsigned char flags;  // NSVG_FLAGS_VISIBLE unless the shape or a group around it has display none
     NSVGpath* paths;    // first path, never null
     NSVGshape* next;    // next shape in document order, or null
 };
@@ -37,9 +42,10 @@ struct NSVGimage {
 
 // Reads and parses the file at `filename`. Coordinates come out in `units`
 // ("px", "pt", "pc", "mm", "cm", "in"; anything else counts as "px") at `dpi`
-// dots per inch. Returns null when the file cannot be read, is larger than
-// 16 MiB or is not a well-formed SVG document; the caller frees the result
-// with nsvgDelete.
+// dots per inch. Returns null when the file cannot be read, is not a regular
+// file (a pipe, a device or a directory is refused at once, never waited
+// on), is larger than 16 MiB or is not a well-formed SVG document; the
+// caller frees the result with nsvgDelete.
 NSVGimage* nsvgParseFromFile(const char* filename, const char* units, float dpi);
 
 // Frees an image and every shape and path in it; null is allowed.

@@ -27,6 +27,7 @@ struct state_t {
     unsigned color_rgb = 0;           // the "color" property, for currentColor
     float fill_opacity = 1;
     float opacity = 1;                // product of the element's and its ancestors' opacity
+    bool hidden = false;              // display none on the element or an ancestor
 };
 
 // The gradient elements of the document by id, for url(#id) fills.
@@ -165,6 +166,7 @@ void emit_shape(document_t& doc, const state_t& st, std::vector<subpath_t> subpa
     // Linked in at once so that nsvgDelete frees it if a later allocation fails.
     *doc.tail = shape;
     doc.tail = &shape->next;
+    shape->flags = st.hidden ? 0 : NSVG_FLAGS_VISIBLE;
     switch (st.fill) {
         case paint_kind_t::none:
             shape->fill.type = NSVG_PAINT_NONE;
@@ -267,7 +269,9 @@ void walk(document_t& doc, pugi::xml_node root, const state_t& root_state) {
         state_t st = top.state;
         bool hidden = false;
         apply_style(el, *doc.gradients, st, hidden);
-        if (hidden) continue;
+        // Hidden shapes are still delivered, flagged, so a reader of the image
+        // decides what to do with them.
+        st.hidden = st.hidden || hidden;
         xform_t own;
         if (parse_transform(el.attribute("transform").value(), own)) st.ctm = multiply(st.ctm, own);
         if (container) {
@@ -345,13 +349,10 @@ NSVGimage* build_image(const char* data, size_t size, const char* units, float d
 
     state_t st;
     st.ctm = multiply(scaling(to_units, to_units), view);
-    bool hidden = false;
-    apply_style(root, gradients, st, hidden);
-    if (!hidden) {
-        xform_t own;
-        if (parse_transform(root.attribute("transform").value(), own)) st.ctm = multiply(st.ctm, own);
-        walk(doc, root, st);
-    }
+    apply_style(root, gradients, st, st.hidden);
+    xform_t own;
+    if (parse_transform(root.attribute("transform").value(), own)) st.ctm = multiply(st.ctm, own);
+    walk(doc, root, st);
 
     if (has_w || has_h || has_vb) {
         image->width = w * to_units;

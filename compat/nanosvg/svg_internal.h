@@ -72,7 +72,6 @@ public:
 
     float x() const { return cx; }
     float y() const { return cy; }
-    bool has_current() const { return !current.pts.empty(); }
     std::vector<subpath_t> take();
 
 private:

@@ -45,7 +45,6 @@ public:
     const TPPLPoint& GetPoint(long i) const { return points[static_cast<std::size_t>(i)]; }
     TPPLPoint& operator[](long i) { return points[static_cast<std::size_t>(i)]; }
     const TPPLPoint& operator[](long i) const { return points[static_cast<std::size_t>(i)]; }
-    TPPLPoint* GetPoints() { return points.data(); }
 
     // Empties the polygon and clears the hole flag.
     void Clear();
@@ -73,20 +72,23 @@ typedef std::list<TPPLPoly> TPPLPolyList;
 class TPPLPartition {
 public:
     // Merges every hole of `inpolys` into the outer polygon around it.
-    // Expects outer polygons counter-clockwise and holes clockwise. Each
-    // hole, the one with the rightmost vertex first, is joined by a bridge
-    // there and back to an outer vertex it can see without crossing an edge.
-    // On success appends the hole-free polygons (outer polygons in input
-    // order; a copy of the input when there is no hole) to `outpolys` and
-    // returns 1. Returns 0 with `outpolys` untouched when some hole cannot be
-    // joined.
+    // Expects outer polygons counter-clockwise and holes clockwise; holes may
+    // touch the outline and one another. Each hole, the one with the
+    // rightmost vertex first, is joined by a bridge there and back to the
+    // nearest outer vertex it can see without crossing an edge, or spliced in
+    // at a point where it touches the outline. On success appends the
+    // hole-free polygons (outer polygons in input order; a copy of the input
+    // when there is no hole) to `outpolys` and returns 1. Returns 0 with
+    // `outpolys` untouched when some hole cannot be joined (it lies outside
+    // every outer polygon).
     int RemoveHoles(TPPLPolyList* inpolys, TPPLPolyList* outpolys);
 
-    // Ear clipping of a counter-clockwise polygon in O(n^2): each step clips,
-    // among the current ears, the one whose triangle has the largest smallest
-    // angle. Appends counter-clockwise triangles to `triangles`. A polygon of
-    // three points is appended as it is. Returns 1 on success; 0 for fewer
-    // than three points or when no ear is left, with the triangles found so
-    // far already appended.
+    // Ear clipping of a counter-clockwise weakly simple polygon: each step
+    // clips, among the current ears, the one whose triangle has the largest
+    // smallest angle. Appends counter-clockwise triangles that cover the
+    // polygon once to `triangles`. A polygon of three points is appended as
+    // it is; one that covers no area gives no triangle. Returns 1 on success;
+    // 0 for fewer than three points or when no ear is left (the polygon
+    // crosses itself), with the triangles found so far already appended.
     int Triangulate_EC(TPPLPoly* poly, TPPLPolyList* triangles);
 };

@@ -332,7 +332,7 @@ TEST(polypartition_remove_holes, touching_holes_are_joined_and_cover_exactly) {
         {"holes sharing their rightmost apex",
          {{{{8, 5}, {2, 6}, {3, 9}}, true}, {{{8, 5}, {3, 1}, {2, 4}}, true}}, 100 - 19, {}},
         {"holes sharing an apex on the outline",
-         {{{{10, 5}, {2, 6}, {3, 9}}, true}, {{{10, 5}, {3, 1}, {2, 4}}, true}}, 100 - 19, {}},
+         {{{{10, 5}, {2, 6}, {3, 9}}, true}, {{{10, 5}, {3, 1}, {2, 4}}, true}}, 100 - 25, {}},
         {"holes stacked side by side",
          {{square(2, 2, 3, true), true}, {square(5, 2, 3, true), true}, {square(2, 5, 3, true), true}}, 100 - 27, {}},
         {"hole touching another along part of an edge",
@@ -501,9 +501,10 @@ TEST(polypartition_triangulate, weakly_simple_rings_cover_exactly) {
          {{0, 0}, {10, 0}, {9, 4}, {0, 0}, {4, 9}, {9, 4}, {10, 0}, {10, 10}, {0, 10}}, 100 - 32.5},
         {"overlapping collinear edges",
          {{0, 0}, {10, 0}, {10, 7}, {10, 3}, {3, 3}, {3, 7}, {10, 7}, {10, 10}, {0, 10}}, 100 - 28},
+        // Three holes spliced into the right edge one after another.
         {"overlapping collinear edges, a comb of notches",
-         {{0, 0}, {10, 0}, {10, 9}, {10, 8}, {8, 8}, {8, 9}, {10, 9}, {10, 6}, {10, 5}, {8, 5}, {8, 6}, {10, 6},
-          {10, 3}, {10, 2}, {8, 2}, {8, 3}, {10, 3}, {10, 10}, {0, 10}},
+         {{0, 0}, {10, 0}, {10, 3}, {10, 2}, {8, 2}, {8, 3}, {10, 3}, {10, 6}, {10, 5}, {8, 5}, {8, 6}, {10, 6},
+          {10, 9}, {10, 8}, {8, 8}, {8, 9}, {10, 9}, {10, 10}, {0, 10}},
          100 - 6},
     };
     for (const case_t& c : cases) {

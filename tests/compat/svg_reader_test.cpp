@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -342,6 +343,9 @@ TEST(svg_fill, colours_and_opacity) {
          NSVG_PAINT_RADIAL_GRADIENT, 0},
         {"gradient defined later", r + "fill='url(#g3)'/><radialGradient id='g3'/>", NSVG_PAINT_RADIAL_GRADIENT, 0},
         {"reference to nothing", r + "fill='url(#nowhere)'/>", NSVG_PAINT_NONE, 0},
+        {"display none is still a shape with its fill", r + "fill='red' display='none'/>", NSVG_PAINT_COLOR,
+         0xFF0000FF},
+        {"display none by style", r + "style='display:none;fill:lime'/>", NSVG_PAINT_COLOR, 0xFF00FF00},
     };
     for (const case_t& c : cases) {
         const auto image = parse(doc(c.body));
@@ -353,25 +357,32 @@ TEST(svg_fill, colours_and_opacity) {
 }
 
 TEST(svg_document, structure_and_order) {
+    // Shapes in document order; the red byte numbers them, and hidden ones
+    // (display none on themselves or on a group around them) carry 0x80 in
+    // their blue byte. Shapes in defs or unknown elements are not drawn.
     const auto image = parse(doc(
         "<rect width='1' height='1' fill='#010000'/>"
         "<defs><rect width='9' height='9' fill='#090000'/></defs>"
         "<g><path d='M0 0L3 0L3 3z' fill='#020000'/><g><circle r='2' fill='#030000'/></g></g>"
-        "<rect width='9' height='9' display='none' fill='#090000'/>"
-        "<g style='display:none'><rect width='9' height='9' fill='#090000'/></g>"
+        "<rect width='9' height='9' display='none' fill='#040080'/>"
+        "<g style='display:none'><rect width='9' height='9' fill='#050080'/>"
+        "<rect width='9' height='9' display='inline' fill='#060080'/></g>"
         "<unknown><rect width='9' height='9' fill='#090000'/></unknown>"
         "<text>hello</text><!-- comment --><![CDATA[ data ]]>"
-        "<path d='M0 0 L3 0 M1 1 L4 1' fill='#040000' unknown-attribute='1'/>"
+        "<path d='M0 0 L3 0 M1 1 L4 1' fill='#070000' unknown-attribute='1'/>"
         "<path d='M0 0' fill='#090000'/>"
-        "<polygon points='0 0 4 0 4 4' fill='#050000'/>"
-        "<rect width='9' height='9' display='inline' style='display:none' fill='#090000'/>"
-        "<rect width='6' height='6' display='none' style='display:inline' fill='#060000'/>"));
+        "<polygon points='0 0 4 0 4 4' fill='#080000'/>"
+        "<rect width='9' height='9' display='inline' style='display:none' fill='#090080'/>"
+        "<rect width='6' height='6' display='none' style='display:inline' fill='#0a0000'/>"));
     ASSERT_NE(image, nullptr);
     const auto shapes = shapes_of(image.get());
-    ASSERT_EQ(shapes.size(), 6u);
-    for (size_t i = 0; i < shapes.size(); ++i)
-        EXPECT_EQ(shapes[i]->fill.color, 0xFF000000u | static_cast<unsigned>(i + 1)) << "shape " << i;
-    EXPECT_EQ(paths_of(shapes[3]).size(), 2u);
+    ASSERT_EQ(shapes.size(), 10u);
+    for (size_t i = 0; i < shapes.size(); ++i) {
+        const unsigned rgb = shapes[i]->fill.color & 0xFFFFFF;
+        EXPECT_EQ(rgb & 0xFF, i + 1) << "shape " << i;
+        EXPECT_EQ(shapes[i]->flags, (rgb & 0x800000) ? 0 : NSVG_FLAGS_VISIBLE) << "shape " << i;
+    }
+    EXPECT_EQ(paths_of(shapes[6]).size(), 2u);
 }
 
 TEST(svg_bad_input, outcomes) {
@@ -458,6 +469,11 @@ TEST_F(svg_file, unreadable_files_give_null) {
     EXPECT_EQ(nsvgParseFromFile(::testing::TempDir().c_str(), "px", 96), nullptr) << "a directory";
     EXPECT_EQ(nsvgParseFromFile(nullptr, "px", 96), nullptr);
     EXPECT_EQ(nsvgParseFromFile("/dev/zero", "px", 96), nullptr) << "an endless file";
+    // A FIFO that nobody writes to: refused at once instead of waited on.
+    const std::string fifo = path + ".fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(nsvgParseFromFile(fifo.c_str(), "px", 96), nullptr) << "a FIFO without a writer";
+    std::remove(fifo.c_str());
     write("");
     EXPECT_EQ(nsvgParseFromFile(path.c_str(), "px", 96), nullptr) << "an empty file";
     write("<svg><path d='M0 0L1 1'/>");
