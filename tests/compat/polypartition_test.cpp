@@ -51,12 +51,9 @@ pts_t square(double x0, double y0, double size, bool clockwise = false) {
     return {{x0, y0}, {x0 + size, y0}, {x0 + size, y0 + size}, {x0, y0 + size}};
 }
 
-// Triangulates and checks what every successful triangulation must give:
-// counter-clockwise triangles of three points whose areas add up to `area`.
-void expect_triangulation(TPPLPoly poly, double area, const std::string& label) {
-    TPPLPartition pp;
-    TPPLPolyList tris;
-    ASSERT_EQ(pp.Triangulate_EC(&poly, &tris), 1) << label;
+// What every successful triangulation must give: counter-clockwise triangles
+// of three points whose areas add up to `area`.
+void expect_triangles(const TPPLPolyList& tris, double area, const std::string& label) {
     double sum = 0;
     for (const TPPLPoly& t : tris) {
         ASSERT_EQ(t.GetNumPoints(), 3) << label;
@@ -64,6 +61,13 @@ void expect_triangulation(TPPLPoly poly, double area, const std::string& label) 
         sum += signed_area(t);
     }
     EXPECT_NEAR(sum, area, 1e-9 * std::max(1.0, std::fabs(area))) << label;
+}
+
+void expect_triangulation(TPPLPoly poly, double area, const std::string& label) {
+    TPPLPartition pp;
+    TPPLPolyList tris;
+    ASSERT_EQ(pp.Triangulate_EC(&poly, &tris), 1) << label;
+    expect_triangles(tris, area, label);
 }
 
 // ---- exact cover: every sample point inside the rings by even-odd lies in
@@ -150,17 +154,11 @@ void expect_holes_and_cover(const std::vector<std::pair<pts_t, bool>>& polys, do
         EXPECT_FALSE(p.IsHole()) << label;
         EXPECT_EQ(pp.Triangulate_EC(&p, &tris), 1) << label;
     }
-    double sum = 0;
-    for (const TPPLPoly& t : tris) {
-        ASSERT_EQ(t.GetNumPoints(), 3) << label;
-        EXPECT_GT(signed_area(t), 0) << label << ": a triangle is not counter-clockwise";
-        sum += signed_area(t);
-    }
-    EXPECT_NEAR(sum, area, 1e-9 * std::max(1.0, area)) << label;
+    expect_triangles(tris, area, label);
     EXPECT_EQ(cover_errors(rings, tris), 0) << label;
 }
 
-TEST(polypartition_poly, set_orientation_reverses_only_the_other_sign) {
+TEST(PolypartitionPoly, set_orientation_reverses_only_the_other_sign) {
     struct case_t {
         const char* label;
         pts_t pts;
@@ -186,7 +184,7 @@ TEST(polypartition_poly, set_orientation_reverses_only_the_other_sign) {
     }
 }
 
-TEST(polypartition_poly, copies_are_deep_and_init_clears_the_hole_flag) {
+TEST(PolypartitionPoly, copies_are_deep_and_init_clears_the_hole_flag) {
     TPPLPoly a = make_poly(square(0, 0, 1), true);
     a[0].id = 7;
     TPPLPoly b = a;
@@ -201,7 +199,7 @@ TEST(polypartition_poly, copies_are_deep_and_init_clears_the_hole_flag) {
     EXPECT_EQ(a.GetNumPoints(), 4);
 }
 
-TEST(polypartition_remove_holes, without_holes_appends_a_copy_of_the_input) {
+TEST(PolypartitionRemoveHoles, without_holes_appends_a_copy_of_the_input) {
     TPPLPolyList in = {make_poly(square(0, 0, 10)), make_poly({{1, 1}, {2, 2}})};
     TPPLPolyList out = {make_poly(square(50, 50, 1))};
     TPPLPartition pp;
@@ -216,7 +214,7 @@ TEST(polypartition_remove_holes, without_holes_appends_a_copy_of_the_input) {
 // Each case: the input polygons, the number of polygons after hole removal
 // and the filled area, which the triangulation of every merged polygon must
 // add up to.
-TEST(polypartition_remove_holes, merged_polygons_triangulate_to_the_filled_area) {
+TEST(PolypartitionRemoveHoles, merged_polygons_triangulate_to_the_filled_area) {
     struct case_t {
         const char* label;
         std::vector<std::pair<pts_t, bool>> polys;
@@ -269,7 +267,7 @@ TEST(polypartition_remove_holes, merged_polygons_triangulate_to_the_filled_area)
 
 // The bridge runs from the rightmost hole vertex to the nearest outer vertex
 // it can see: each case names the outer vertex it must reach.
-TEST(polypartition_remove_holes, bridge_takes_the_nearest_visible_vertex) {
+TEST(PolypartitionRemoveHoles, bridge_takes_the_nearest_visible_vertex) {
     struct case_t {
         const char* label;
         std::vector<std::pair<pts_t, bool>> polys;
@@ -314,7 +312,7 @@ TEST(polypartition_remove_holes, bridge_takes_the_nearest_visible_vertex) {
 
 // Holes that touch their outline or one another. Square outline 0..10 unless
 // the row gives its own; holes clockwise.
-TEST(polypartition_remove_holes, touching_holes_are_joined_and_cover_exactly) {
+TEST(PolypartitionRemoveHoles, touching_holes_are_joined_and_cover_exactly) {
     struct case_t {
         const char* label;
         std::vector<std::pair<pts_t, bool>> holes;  // after the outline
@@ -353,7 +351,7 @@ TEST(polypartition_remove_holes, touching_holes_are_joined_and_cover_exactly) {
 // rings touching there), with rectangles of filled cells cut out as extra
 // holes that may touch the outline and one another; every shape sheared at
 // random. A fixed seed keeps the run repeatable.
-TEST(polypartition_remove_holes, random_pinched_shapes_with_touching_holes_cover_exactly) {
+TEST(PolypartitionRemoveHoles, random_pinched_shapes_with_touching_holes_cover_exactly) {
     std::mt19937 rng(20240611);
     const int shears[][4] = {{1, 0, 0, 1}, {1, 1, 0, 1}, {2, 1, 1, 1}, {1, -1, 1, 1}, {0, -1, 1, 0}};
     for (int sample = 0; sample < 300; ++sample) {
@@ -425,7 +423,7 @@ TEST(polypartition_remove_holes, random_pinched_shapes_with_touching_holes_cover
     }
 }
 
-TEST(polypartition_remove_holes, hole_no_outer_vertex_can_see_fails_and_leaves_output) {
+TEST(PolypartitionRemoveHoles, hole_no_outer_vertex_can_see_fails_and_leaves_output) {
     struct case_t {
         const char* label;
         std::vector<std::pair<pts_t, bool>> polys;
@@ -447,7 +445,7 @@ TEST(polypartition_remove_holes, hole_no_outer_vertex_can_see_fails_and_leaves_o
     }
 }
 
-TEST(polypartition_triangulate, simple_polygons_cover_their_area) {
+TEST(PolypartitionTriangulate, simple_polygons_cover_their_area) {
     struct case_t {
         const char* label;
         pts_t pts;
@@ -485,7 +483,7 @@ TEST(polypartition_triangulate, simple_polygons_cover_their_area) {
 
 // Weakly simple rings: each is triangulated in full, counter-clockwise, to
 // its area, covering its even-odd inside exactly.
-TEST(polypartition_triangulate, weakly_simple_rings_cover_exactly) {
+TEST(PolypartitionTriangulate, weakly_simple_rings_cover_exactly) {
     struct case_t {
         const char* label;
         pts_t pts;
@@ -522,7 +520,7 @@ TEST(polypartition_triangulate, weakly_simple_rings_cover_exactly) {
     }
 }
 
-TEST(polypartition_triangulate, clips_the_best_shaped_ear_first) {
+TEST(PolypartitionTriangulate, clips_the_best_shaped_ear_first) {
     // Clipping at (10, -1) would leave a sliver; the ears at (0, 0) and
     // (20, 0) both have a smallest angle of 45 degrees and the first wins.
     TPPLPoly poly = make_poly({{0, 0}, {10, -1}, {20, 0}, {10, 10}});
@@ -534,7 +532,7 @@ TEST(polypartition_triangulate, clips_the_best_shaped_ear_first) {
     EXPECT_EQ(points_of(tris.back()), (pts_t{{10, -1}, {20, 0}, {10, 10}}));
 }
 
-TEST(polypartition_triangulate, small_and_broken_polygons) {
+TEST(PolypartitionTriangulate, small_and_broken_polygons) {
     struct case_t {
         const char* label;
         pts_t pts;

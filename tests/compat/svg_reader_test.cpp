@@ -70,7 +70,7 @@ void expect_bounds(const NSVGpath* p, float x0, float y0, float x1, float y1, co
 // The square (0,0) (30,0) (30,30) closed back to the start, as cubics.
 const std::vector<float> closed_triangle = {0, 0, 10, 0, 20, 0, 30, 0, 30, 10, 30, 20, 30, 30, 20, 20, 10, 10, 0, 0};
 
-TEST(svg_path_data, every_command_absolute_and_relative) {
+TEST(SvgPathData, every_command_absolute_and_relative) {
     struct case_t {
         const char* label;
         const char* d;
@@ -107,7 +107,7 @@ TEST(svg_path_data, every_command_absolute_and_relative) {
     for (const case_t& c : cases) expect_paths(parse(path_doc(c.d)).get(), c.want, c.label);
 }
 
-TEST(svg_path_data, arcs_follow_the_svg_rules) {
+TEST(SvgPathData, arcs_follow_the_svg_rules) {
     struct case_t {
         const char* label;
         const char* d;
@@ -147,7 +147,7 @@ TEST(svg_path_data, arcs_follow_the_svg_rules) {
     EXPECT_EQ(parse(path_doc("M5 5A10 10 0 0 1 5 5"))->shapes, nullptr);
 }
 
-TEST(svg_path_data, bad_data_keeps_what_came_before) {
+TEST(SvgPathData, bad_data_keeps_what_came_before) {
     const std::vector<path_t> line = {{{0, 0, 10, 0, 20, 0, 30, 0}, false}};
     struct case_t {
         const char* label;
@@ -168,7 +168,7 @@ TEST(svg_path_data, bad_data_keeps_what_came_before) {
     for (const case_t& c : cases) expect_paths(parse(path_doc(c.d)).get(), c.want, c.label);
 }
 
-TEST(svg_elements, basic_shapes) {
+TEST(SvgElements, basic_shapes) {
     struct case_t {
         const char* label;
         const char* element;
@@ -218,7 +218,7 @@ TEST(svg_elements, basic_shapes) {
     }
 }
 
-TEST(svg_elements, circle_points_lie_on_the_circle_at_the_quarters) {
+TEST(SvgElements, circle_points_lie_on_the_circle_at_the_quarters) {
     const auto image = parse(doc("<circle cx='50' cy='40' r='10'/>"));
     const float* p = image->shapes->paths->pts;
     // Start at 3 o'clock, then down (y grows downward), left, up.
@@ -229,7 +229,7 @@ TEST(svg_elements, circle_points_lie_on_the_circle_at_the_quarters) {
     }
 }
 
-TEST(svg_transforms, are_applied_to_points_and_bounds) {
+TEST(SvgTransforms, are_applied_to_points_and_bounds) {
     struct case_t {
         const char* label;
         std::string body;
@@ -261,7 +261,7 @@ TEST(svg_transforms, are_applied_to_points_and_bounds) {
     }
 }
 
-TEST(svg_document, size_view_box_and_units) {
+TEST(SvgDocument, size_view_box_and_units) {
     struct case_t {
         const char* label;
         std::string svg_attrs;
@@ -303,7 +303,7 @@ TEST(svg_document, size_view_box_and_units) {
     EXPECT_FLOAT_EQ(at72->height, 144);
 }
 
-TEST(svg_fill, colours_and_opacity) {
+TEST(SvgFill, colours_and_opacity) {
     struct case_t {
         const char* label;
         std::string body;  // one shape
@@ -356,7 +356,7 @@ TEST(svg_fill, colours_and_opacity) {
     }
 }
 
-TEST(svg_document, structure_and_order) {
+TEST(SvgDocument, structure_and_order) {
     // Shapes in document order; the red byte numbers them, and hidden ones
     // (display none on themselves or on a group around them) carry 0x80 in
     // their blue byte. Shapes in defs or unknown elements are not drawn.
@@ -385,7 +385,7 @@ TEST(svg_document, structure_and_order) {
     EXPECT_EQ(paths_of(shapes[6]).size(), 2u);
 }
 
-TEST(svg_bad_input, outcomes) {
+TEST(SvgBadInput, outcomes) {
     struct case_t {
         const char* label;
         std::string text;
@@ -428,7 +428,7 @@ TEST(svg_bad_input, outcomes) {
     }
 }
 
-class svg_file : public ::testing::Test {
+class SvgFile : public ::testing::Test {
 protected:
     std::string path = ::testing::TempDir() + "svg_reader_test_" + std::to_string(::getpid()) + ".svg";
     void TearDown() override { std::remove(path.c_str()); }
@@ -440,7 +440,7 @@ protected:
     }
 };
 
-TEST_F(svg_file, parses_what_it_reads) {
+TEST_F(SvgFile, parses_what_it_reads) {
     write(doc("<rect x='2' width='10' height='10' fill='red'/>"));
     NSVGimage* image = nsvgParseFromFile(path.c_str(), "px", 96);
     ASSERT_NE(image, nullptr);
@@ -452,7 +452,7 @@ TEST_F(svg_file, parses_what_it_reads) {
     nsvgDelete(nullptr);
 }
 
-TEST_F(svg_file, reads_a_large_file_and_refuses_a_larger_one) {
+TEST_F(SvgFile, reads_a_large_file_and_refuses_a_larger_one) {
     // Padding inside the document: 15 MiB is read, past 16 MiB the file is refused.
     const std::string rect = "<rect width='5' height='5'/>";
     write(doc(rect + std::string(15 << 20, ' ')));
@@ -464,7 +464,7 @@ TEST_F(svg_file, reads_a_large_file_and_refuses_a_larger_one) {
     EXPECT_EQ(nsvgParseFromFile(path.c_str(), "px", 96), nullptr);
 }
 
-TEST_F(svg_file, unreadable_files_give_null) {
+TEST_F(SvgFile, unreadable_files_give_null) {
     EXPECT_EQ(nsvgParseFromFile((path + ".missing").c_str(), "px", 96), nullptr);
     EXPECT_EQ(nsvgParseFromFile(::testing::TempDir().c_str(), "px", 96), nullptr) << "a directory";
     EXPECT_EQ(nsvgParseFromFile(nullptr, "px", 96), nullptr);
