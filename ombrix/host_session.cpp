@@ -7,13 +7,27 @@
 #include "ombrix/report.h"
 #include "ombrix/shaders.h"
 
+#include <cstdlib>
+
 namespace config {
 uint8_t debug = 0;
 }
 
 namespace ombrix {
+namespace {
+
+// OpenMP workers left to the runtime's default wait policy spin for a while
+// after every parallel region (the spark burst has two a frame); on a
+// software GL driver they spin against its rasteriser threads, and the frame
+// is drawn late. Passive workers sleep at once. Set only where the user has
+// set no policy (setenv does not overwrite), and before the first plug-in
+// loads the runtime, which reads its environment then.
+void prefer_passive_openmp_workers() { setenv("OMP_WAIT_POLICY", "passive", 0); }
+
+}  // namespace
 
 host_session::host_session() {
+    prefer_passive_openmp_workers();
     clear_reports();
     ombrix::parameters().clear();
     reset_products();

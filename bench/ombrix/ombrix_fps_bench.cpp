@@ -3,6 +3,7 @@
 // of host_session::run_frame (the plug-ins' run, the product functions, the
 // recorded orders on GL) followed by glFinish, so that the GL work of the
 // frame is inside the time and not queued behind it. Frames are not written.
+#include "bench/ombrix/frame_counts.h"
 #include "ombrix/gl_context.h"
 #include "ombrix/host_session.h"
 
@@ -54,6 +55,7 @@ void sizes(benchmark::internal::Benchmark* b) {
     }
     b->ArgNames({"effect", "w", "h"});
     b->UseRealTime();
+    b->Iterations(MEASURED_FRAMES);
     b->Unit(benchmark::kMillisecond);
 }
 
