@@ -42,7 +42,9 @@ done
 
 # The medians of every program, one row each, as time per iteration (frames
 # per second for the stand-in host). The spark step's rows carry their ratio
-# to the plain copy of the same bytes at the same thread count.
+# to the plain copy of the same bytes at the same thread count; the stand-in
+# host's frames their ratio to the minimal GL program of the same effect and
+# size (ombrix_limit_bench, the platform's limit).
 summary=$results/summary.md
 jq -n -r '
   def ns: .real_time * ({"ns": 1, "us": 1e3, "ms": 1e6, "s": 1e9}[.time_unit]);
@@ -55,13 +57,17 @@ jq -n -r '
           | .benchmarks[] | select(.aggregate_name == "median") | . + {program: $program}] as $m
   | ($m | map(select(.run_name | startswith("BM_baseline_copy/")))
         | map({key: threads, value: ns}) | from_entries) as $baseline
+  | ($m | map(select(.run_name | startswith("BM_limit_")))
+        | map({key: .label, value: ns}) | from_entries) as $limit
   | "| program | benchmark | median | ratio to baseline |",
     "|---|---|---|---|",
     ($m[] |
       (.run_name | sub("/real_time$"; "")) as $name
       | (if .fps then "\(.fps | short) fps (\(ns | duration) a frame)" else ns | duration end) as $value
-      | (if ($name | test("^BM_(baseline_copy|simulate|simulate_with_pull|reset)(/|$)")) and $baseline[threads]
+      | (if ($name | test("^BM_(baseline_copy|simulate|pull|simulate_with_pull|reset)(/|$)")) and $baseline[threads]
          then "\(ns / $baseline[threads] * 1000 | round / 1000) at \(threads) thread(s)"
+         elif ($name | startswith("BM_host_frame/")) and .label and $limit[.label]
+         then "\(ns / $limit[.label] * 100 | round / 100) of the limit"
          else "" end) as $ratio
       | "| \(.program) | \($name)\(if .label then " (" + .label + ")" else "" end) | \($value) | \($ratio) |")
 ' "${outputs[@]}" >"$summary"

@@ -3,6 +3,8 @@
 // of host_session::run_frame (the plug-ins' run, the product functions, the
 // recorded orders on GL) followed by glFinish, so that the GL work of the
 // frame is inside the time and not queued behind it. Frames are not written.
+// Each run measures the same MEASURED_FRAMES frames after the first, which
+// ombrix_limit_bench draws too, without the host: the platform's limit.
 #include "bench/ombrix/frame_counts.h"
 #include "ombrix/gl_context.h"
 #include "ombrix/host_session.h"

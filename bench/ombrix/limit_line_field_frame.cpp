@@ -1,0 +1,89 @@
+// The platform's limit for a line field frame: the same 2000 chords (40000
+// line-list points, uploaded once) drawn as one-pixel additive lines through
+// the plug-in's camera on each frame of examples/brantic.params.
+#include "bench/ombrix/minimal_gl.h"
+#include "effects/common/camera.h"
+#include "effects/line_field/chords.h"
+#include "effects/line_field/view.h"
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include <vector>
+
+namespace {
+
+const char* const VERTEX_TEXT =
+    "#version 330 core\n"
+    "layout(location = 0) in vec2 a_pos;\n"
+    "uniform mat4 u_mvp;\n"
+    "uniform vec2 u_contract;\n"
+    "void main() {\n"
+    "  vec2 pos = a_pos * (gl_VertexID % 2 == 0 ? u_contract.x : u_contract.y);\n"
+    "  gl_Position = u_mvp * vec4(pos, 0.0, 1.0);\n"
+    "}\n";
+const char* const FRAGMENT_TEXT =
+    "#version 330 core\n"
+    "layout(location = 0) out vec4 colour;\n"
+    "void main() { colour = vec4(0.2, 0.5, 1.0, 0.0) * 0.4; }\n";
+
+void BM_limit_line_field_frame(benchmark::State& state) {
+    ombrix::parameter_store store;
+    if (!limit::open(state, "brantic", store))
+        return;
+    std::vector<glm::vec2> chords;
+    append_chords(chords);
+
+    const GLuint program = limit::link_program(VERTEX_TEXT, FRAGMENT_TEXT);
+    if (program == 0) {
+        state.SkipWithError("the minimal shaders do not link");
+        return;
+    }
+    GLuint vao = 0, vbo = 0;
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(1, &vbo);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(chords.size() * sizeof(glm::vec2)), chords.data(),
+                 GL_STATIC_DRAW);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(glm::vec2), nullptr);
+    glEnableVertexAttribArray(0);
+    limit::targets_t targets = limit::make_targets(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const float aspect = aspect_ratio(glm::ivec2(targets.width, targets.height));
+
+    int frame_number = 0;
+    auto frame = [&] {
+        store.set_frame(frame_number++);
+        const glm::mat4 mvp =
+            line_field_matrix(aspect, store.lookup("brantic.rotta").x, store.lookup("brantic.rotta2").x);
+        const glm::vec3 contract = store.lookup("brantic.contract");
+        limit::begin_draw(targets);
+        glUseProgram(program);
+        glUniformMatrix4fv(glGetUniformLocation(program, "u_mvp"), 1, GL_FALSE, glm::value_ptr(mvp));
+        glUniform2f(glGetUniformLocation(program, "u_contract"), contract.x, contract.y);
+        glLineWidth(static_cast<float>(targets.width) / LINE_WIDTH_DIVISOR);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE);
+        glBindVertexArray(vao);
+        glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(chords.size()));
+        glDisable(GL_BLEND);
+        limit::resolve_and_finish(targets);
+    };
+
+    frame();  // frame 0 is not measured, as in the host's benchmark
+    if (!limit::drew_something(targets)) {
+        state.SkipWithError("the minimal program drew nothing");
+        return;
+    }
+    for (auto _ : state)
+        frame();
+
+    limit::delete_targets(targets);
+    glDeleteBuffers(1, &vbo);
+    glDeleteVertexArrays(1, &vao);
+    glDeleteProgram(program);
+    limit::report(state, "brantic", targets);
+}
+
+BENCHMARK(BM_limit_line_field_frame)->Apply(limit::sizes);
+
+}  // namespace
