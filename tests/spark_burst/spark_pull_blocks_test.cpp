@@ -1,9 +1,9 @@
-// The pull works on blocks of sparks (vector instructions where the machine
-// has them, a plain loop for short blocks). Here it is held to the
-// one-spark-at-a-time form, bit for bit, for every array length that ends a
-// block differently, at uneven team sizes, on edge values: signed zeros,
-// subnormals, squares that overflow, infinities, NaNs with their own payloads
-// and sparks on the axis.
+// The pull works on blocks of sparks, in each form this processor runs (a
+// plain loop, AVX2, AVX-512). Every form is held to the one-spark-at-a-time
+// step, bit for bit, for every array length that ends a block differently, at
+// uneven team sizes, on edge values: signed zeros, subnormals, squares that
+// overflow, infinities, NaNs with their own payloads and sparks on the axis.
+#include "effects/spark_burst/pull_blocks.h"
 #include "effects/spark_burst/spark.h"
 #include "tests/common/float_bits.h"
 
@@ -107,13 +107,35 @@ int32_t first_difference(const std::vector<spark_t>& a, const std::vector<spark_
     return -1;
 }
 
-class PullBlocks : public ::testing::Test {
+const char* form_name(pull_form_t form) {
+    switch (form) {
+    case pull_form_t::plain:
+        return "plain";
+    case pull_form_t::avx2:
+        return "AVX2";
+    case pull_form_t::avx512:
+        return "AVX512";
+    }
+    return "?";
+}
+
+// The forms this processor runs; plain is always among them.
+std::vector<pull_form_t> forms() {
+    std::vector<pull_form_t> available;
+    for (pull_form_t form : {pull_form_t::plain, pull_form_t::avx2, pull_form_t::avx512})
+        if (pull_form_available(form))
+            available.push_back(form);
+    return available;
+}
+
+class PullBlocks : public ::testing::TestWithParam<pull_form_t> {
 protected:
     void TearDown() override { omp_set_num_threads(default_threads_); }
+    void pull(spark_t* sparks, int32_t n, float c) { pull_to_axis_as(GetParam(), sparks, n, c); }
     const int default_threads_ = omp_get_max_threads();
 };
 
-TEST_F(PullBlocks, same_bits_as_one_spark_at_a_time) {
+TEST_P(PullBlocks, same_bits_as_one_spark_at_a_time) {
     std::vector<int32_t> lengths;
     for (int32_t n = 1; n <= 17; ++n)
         lengths.push_back(n);
@@ -129,7 +151,7 @@ TEST_F(PullBlocks, same_bits_as_one_spark_at_a_time) {
                 std::vector<spark_t> expected = start;
                 reference_pull(expected.data(), n, c);
                 std::vector<spark_t> actual = start;
-                pull_to_axis(actual.data(), n, c);
+                pull(actual.data(), n, c);
                 const int32_t at = first_difference(actual, expected);
                 ASSERT_EQ(at, -1) << "n " << n << ", c " << c << ", " << threads << " threads, spark " << at
                                   << "\n   start " << describe(start[static_cast<size_t>(at)])
@@ -140,7 +162,7 @@ TEST_F(PullBlocks, same_bits_as_one_spark_at_a_time) {
     }
 }
 
-TEST_F(PullBlocks, every_pair_of_edge_values_at_every_place_in_a_block) {
+TEST_P(PullBlocks, every_pair_of_edge_values_at_every_place_in_a_block) {
     // All |e|^2 pairs (x, z), starting at each offset 0..63 of the array, so
     // each pair passes through every lane and every position of a block.
     const std::vector<float>& e = edge_values();
@@ -156,7 +178,7 @@ TEST_F(PullBlocks, every_pair_of_edge_values_at_every_place_in_a_block) {
         std::vector<spark_t> expected = start;
         reference_pull(expected.data(), n, 0.75f);
         std::vector<spark_t> actual = start;
-        pull_to_axis(actual.data(), n, 0.75f);
+        pull(actual.data(), n, 0.75f);
         const int32_t at = first_difference(actual, expected);
         ASSERT_EQ(at, -1) << "offset " << offset << ", spark " << at << "\n   start "
                           << describe(start[static_cast<size_t>(at)]) << "\n  actual "
@@ -165,7 +187,7 @@ TEST_F(PullBlocks, every_pair_of_edge_values_at_every_place_in_a_block) {
     }
 }
 
-TEST_F(PullBlocks, spark_on_the_axis_keeps_its_position_bits) {
+TEST_P(PullBlocks, spark_on_the_axis_keeps_its_position_bits) {
     // Both signs of zero, and coordinates whose squares vanish: the sum is 0,
     // so the position is left as it was, sign bits included.
     const float on_axis[][2] = {{0.0f, 0.0f}, {-0.0f, 0.0f}, {0.0f, -0.0f}, {-0.0f, -0.0f},
@@ -175,7 +197,7 @@ TEST_F(PullBlocks, spark_on_the_axis_keeps_its_position_bits) {
         for (const auto& p : on_axis)
             sparks.push_back(spark_t{glm::vec3(p[0], 7.0f, p[1]), glm::vec3(1.0f)});
     const std::vector<spark_t> start = sparks;
-    pull_to_axis(sparks.data(), static_cast<int32_t>(sparks.size()), 0.5f);
+    pull(sparks.data(), static_cast<int32_t>(sparks.size()), 0.5f);
     for (size_t i = 0; i < sparks.size(); ++i) {
         EXPECT_EQ(bits(sparks[i].pos.x), bits(start[i].pos.x)) << i;
         EXPECT_EQ(bits(sparks[i].pos.y), bits(start[i].pos.y)) << i;
@@ -183,5 +205,8 @@ TEST_F(PullBlocks, spark_on_the_axis_keeps_its_position_bits) {
         EXPECT_EQ(sparks[i].vel.x, 0.99f) << i;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Forms, PullBlocks, ::testing::ValuesIn(forms()),
+                         [](const ::testing::TestParamInfo<pull_form_t>& info) { return form_name(info.param); });
 
 }  // namespace
