@@ -4,7 +4,7 @@
 #include "bench/ombrix/minimal_gl.h"
 #include "effects/common/camera.h"
 #include "effects/line_field/chords.h"
-#include "effects/line_field/view.h"
+#include "effects/line_field/line_field_camera.h"
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -54,13 +54,15 @@ void BM_limit_line_field_frame(benchmark::State& state) {
     auto frame = [&] {
         store.set_frame(frame_number++);
         const glm::mat4 mvp =
-            line_field_matrix(aspect, store.lookup("brantic.rotta").x, store.lookup("brantic.rotta2").x);
+            line_field_mvp(aspect, store.lookup("brantic.rotta").x, store.lookup("brantic.rotta2").x);
         const glm::vec3 contract = store.lookup("brantic.contract");
         limit::begin_draw(targets);
         glUseProgram(program);
         glUniformMatrix4fv(glGetUniformLocation(program, "u_mvp"), 1, GL_FALSE, glm::value_ptr(mvp));
         glUniform2f(glGetUniformLocation(program, "u_contract"), contract.x, contract.y);
-        glLineWidth(static_cast<float>(targets.width) / LINE_WIDTH_DIVISOR);
+        // The plug-in's width, width / 7502, is below one pixel at both sizes,
+        // and GL draws such lines one pixel wide.
+        glLineWidth(1.0f);
         glEnable(GL_BLEND);
         glBlendFunc(GL_ONE, GL_ONE);
         glBindVertexArray(vao);

@@ -5,6 +5,7 @@
 // thread, so that no OpenMP worker waits beside the GL work.
 #include "bench/ombrix/minimal_gl.h"
 #include "effects/spark_burst/spark.h"
+#include "effects/spark_burst/spark_camera.h"
 
 #include <glm/gtc/type_ptr.hpp>
 #include <omp.h>
