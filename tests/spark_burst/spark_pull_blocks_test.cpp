@@ -16,8 +16,12 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
+
+// gtest prints the parameter of each test by this name.
+void PrintTo(pull_form_t form, std::ostream* out);
 
 namespace {
 
@@ -210,3 +214,5 @@ INSTANTIATE_TEST_SUITE_P(Forms, PullBlocks, ::testing::ValuesIn(forms()),
                          [](const ::testing::TestParamInfo<pull_form_t>& info) { return form_name(info.param); });
 
 }  // namespace
+
+void PrintTo(pull_form_t form, std::ostream* out) { *out << form_name(form); }
