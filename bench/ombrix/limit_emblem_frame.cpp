@@ -36,51 +36,33 @@ void BM_limit_emblem_frame(benchmark::State& state) {
         return;
     }
 
-    const GLuint program = limit::link_program(VERTEX_TEXT, FRAGMENT_TEXT);
-    if (program == 0) {
-        state.SkipWithError("the minimal shaders do not link");
+    limit::drawing_t drawing;
+    if (!limit::make_drawing(state, VERTEX_TEXT, FRAGMENT_TEXT, drawing))
         return;
-    }
-    GLuint vao = 0, vbo = 0;
-    glGenVertexArrays(1, &vao);
-    glGenBuffers(1, &vbo);
-    glBindVertexArray(vao);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(emblem_vertex_t)),
                  vertices.data(), GL_STATIC_DRAW);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(emblem_vertex_t),
                           reinterpret_cast<const void*>(offsetof(emblem_vertex_t, x)));
     glEnableVertexAttribArray(0);
-    limit::targets_t targets = limit::make_targets(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const limit::targets_t& targets = drawing.targets;
     const float aspect = aspect_ratio(glm::ivec2(targets.width, targets.height));
 
-    int frame_number = 0;
-    auto frame = [&] {
-        store.set_frame(frame_number++);
-        const glm::vec3 colour = store.lookup("quelde.mycol");
-        limit::begin_draw(targets);
-        glUseProgram(program);
-        glUniform1f(glGetUniformLocation(program, "u_as"), store.lookup("quelde.as").x);
-        glUniform2f(glGetUniformLocation(program, "u_myaspect"), aspect, 1.0f);
-        glUniform3f(glGetUniformLocation(program, "u_mycol"), colour.x, colour.y, colour.z);
-        glBindVertexArray(vao);
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
-        limit::resolve_and_finish(targets);
-    };
+    limit::run_frames(
+        state, targets, [&](int frame) { store.set_frame(frame); },
+        [&] {
+            const glm::vec3 colour = store.lookup("quelde.mycol");
+            limit::begin_draw(targets);
+            glUseProgram(drawing.program);
+            glUniform1f(glGetUniformLocation(drawing.program, "u_as"), store.lookup("quelde.as").x);
+            glUniform2f(glGetUniformLocation(drawing.program, "u_myaspect"), aspect, 1.0f);
+            glUniform3f(glGetUniformLocation(drawing.program, "u_mycol"), colour.x, colour.y, colour.z);
+            glBindVertexArray(drawing.vao);
+            glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
+            limit::resolve_and_finish(targets);
+        });
 
-    frame();  // frame 0 is not measured, as in the host's benchmark
-    if (!limit::drew_something(targets)) {
-        state.SkipWithError("the minimal program drew nothing");
-        return;
-    }
-    for (auto _ : state)
-        frame();
-
-    limit::delete_targets(targets);
-    glDeleteBuffers(1, &vbo);
-    glDeleteVertexArrays(1, &vao);
-    glDeleteProgram(program);
     limit::report(state, "quelde", targets);
+    limit::delete_drawing(drawing);
 }
 
 BENCHMARK(BM_limit_emblem_frame)->Apply(limit::sizes);

@@ -33,57 +33,39 @@ void BM_limit_line_field_frame(benchmark::State& state) {
     std::vector<glm::vec2> chords;
     append_chords(chords);
 
-    const GLuint program = limit::link_program(VERTEX_TEXT, FRAGMENT_TEXT);
-    if (program == 0) {
-        state.SkipWithError("the minimal shaders do not link");
+    limit::drawing_t drawing;
+    if (!limit::make_drawing(state, VERTEX_TEXT, FRAGMENT_TEXT, drawing))
         return;
-    }
-    GLuint vao = 0, vbo = 0;
-    glGenVertexArrays(1, &vao);
-    glGenBuffers(1, &vbo);
-    glBindVertexArray(vao);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(chords.size() * sizeof(glm::vec2)), chords.data(),
                  GL_STATIC_DRAW);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(glm::vec2), nullptr);
     glEnableVertexAttribArray(0);
-    limit::targets_t targets = limit::make_targets(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const limit::targets_t& targets = drawing.targets;
     const float aspect = aspect_ratio(glm::ivec2(targets.width, targets.height));
 
-    int frame_number = 0;
-    auto frame = [&] {
-        store.set_frame(frame_number++);
-        const glm::mat4 mvp =
-            line_field_mvp(aspect, store.lookup("brantic.rotta").x, store.lookup("brantic.rotta2").x);
-        const glm::vec3 contract = store.lookup("brantic.contract");
-        limit::begin_draw(targets);
-        glUseProgram(program);
-        glUniformMatrix4fv(glGetUniformLocation(program, "u_mvp"), 1, GL_FALSE, glm::value_ptr(mvp));
-        glUniform2f(glGetUniformLocation(program, "u_contract"), contract.x, contract.y);
-        // The plug-in's width, width / 7502, is below one pixel at both sizes,
-        // and GL draws such lines one pixel wide.
-        glLineWidth(1.0f);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_ONE, GL_ONE);
-        glBindVertexArray(vao);
-        glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(chords.size()));
-        glDisable(GL_BLEND);
-        limit::resolve_and_finish(targets);
-    };
+    limit::run_frames(
+        state, targets, [&](int frame) { store.set_frame(frame); },
+        [&] {
+            const glm::mat4 mvp =
+                line_field_mvp(aspect, store.lookup("brantic.rotta").x, store.lookup("brantic.rotta2").x);
+            const glm::vec3 contract = store.lookup("brantic.contract");
+            limit::begin_draw(targets);
+            glUseProgram(drawing.program);
+            glUniformMatrix4fv(glGetUniformLocation(drawing.program, "u_mvp"), 1, GL_FALSE, glm::value_ptr(mvp));
+            glUniform2f(glGetUniformLocation(drawing.program, "u_contract"), contract.x, contract.y);
+            // The plug-in's width, width / 7502, is below one pixel at both
+            // sizes, and GL draws such lines one pixel wide.
+            glLineWidth(1.0f);
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_ONE, GL_ONE);
+            glBindVertexArray(drawing.vao);
+            glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(chords.size()));
+            glDisable(GL_BLEND);
+            limit::resolve_and_finish(targets);
+        });
 
-    frame();  // frame 0 is not measured, as in the host's benchmark
-    if (!limit::drew_something(targets)) {
-        state.SkipWithError("the minimal program drew nothing");
-        return;
-    }
-    for (auto _ : state)
-        frame();
-
-    limit::delete_targets(targets);
-    glDeleteBuffers(1, &vbo);
-    glDeleteVertexArrays(1, &vao);
-    glDeleteProgram(program);
     limit::report(state, "brantic", targets);
+    limit::delete_drawing(drawing);
 }
 
 BENCHMARK(BM_limit_line_field_frame)->Apply(limit::sizes);

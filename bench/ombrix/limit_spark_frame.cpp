@@ -49,56 +49,33 @@ void BM_limit_spark_frame(benchmark::State& state) {
         directions.push_back(sample_direction());
     std::vector<spark_t> sparks(directions.size());
 
-    const GLuint program = limit::link_program(VERTEX_TEXT, FRAGMENT_TEXT);
-    if (program == 0) {
-        state.SkipWithError("the minimal shaders do not link");
+    limit::drawing_t drawing;
+    if (!limit::make_drawing(state, VERTEX_TEXT, FRAGMENT_TEXT, drawing))
         return;
-    }
-    GLuint vao = 0, vbo = 0;
-    glGenVertexArrays(1, &vao);
-    glGenBuffers(1, &vbo);
-    glBindVertexArray(vao);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(spark_t), nullptr);
     glEnableVertexAttribArray(0);
-    limit::targets_t targets = limit::make_targets(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const limit::targets_t& targets = drawing.targets;
     const glm::mat4 mvp = spark_mvp(glm::ivec2(targets.width, targets.height));
 
-    auto frame = [&] {
-        glBindBuffer(GL_ARRAY_BUFFER, vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sparks.size() * sizeof(spark_t)), sparks.data(),
-                     GL_STREAM_DRAW);
-        limit::begin_draw(targets);
-        glUseProgram(program);
-        glUniformMatrix4fv(glGetUniformLocation(program, "u_mvp"), 1, GL_FALSE, glm::value_ptr(mvp));
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_ONE, GL_ONE);
-        glBindVertexArray(vao);
-        glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(sparks.size()));
-        glDisable(GL_BLEND);
-        limit::resolve_and_finish(targets);
-    };
+    limit::run_frames(
+        state, targets, [&](int frame) { step(sparks, directions, store, frame); },
+        [&] {
+            glBindBuffer(GL_ARRAY_BUFFER, drawing.vbo);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sparks.size() * sizeof(spark_t)), sparks.data(),
+                         GL_STREAM_DRAW);
+            limit::begin_draw(targets);
+            glUseProgram(drawing.program);
+            glUniformMatrix4fv(glGetUniformLocation(drawing.program, "u_mvp"), 1, GL_FALSE, glm::value_ptr(mvp));
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_ONE, GL_ONE);
+            glBindVertexArray(drawing.vao);
+            glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(sparks.size()));
+            glDisable(GL_BLEND);
+            limit::resolve_and_finish(targets);
+        });
 
-    // Frame 0 (the reset) is not measured, as in the host's benchmark.
-    int frame_number = 0;
-    step(sparks, directions, store, frame_number);
-    frame();
-    if (!limit::drew_something(targets)) {
-        state.SkipWithError("the minimal program drew nothing");
-        return;
-    }
-    for (auto _ : state) {
-        state.PauseTiming();
-        step(sparks, directions, store, ++frame_number);
-        state.ResumeTiming();
-        frame();
-    }
-
-    limit::delete_targets(targets);
-    glDeleteBuffers(1, &vbo);
-    glDeleteVertexArrays(1, &vao);
-    glDeleteProgram(program);
     limit::report(state, "zorvane", targets);
+    limit::delete_drawing(drawing);
 }
 
 BENCHMARK(BM_limit_spark_frame)->Apply(limit::sizes);

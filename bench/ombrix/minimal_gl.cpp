@@ -18,8 +18,7 @@ GLuint compile(GLenum kind, const char* text) {
     return shader;
 }
 
-}  // namespace
-
+// 0 if the texts do not link.
 GLuint link_program(const char* vertex, const char* fragment) {
     const GLuint program = glCreateProgram();
     const GLuint shaders[] = {compile(GL_VERTEX_SHADER, vertex), compile(GL_FRAGMENT_SHADER, fragment)};
@@ -55,10 +54,41 @@ targets_t make_targets(int width, int height) {
     return targets;
 }
 
-void delete_targets(targets_t& targets) {
+// Whether the resolved target holds any pixel that is not black.
+bool drew_something(const targets_t& targets) {
+    std::vector<float> rgba(static_cast<size_t>(targets.width) * targets.height * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, targets.framebuffers[1]);
+    glReadPixels(0, 0, targets.width, targets.height, GL_RGBA, GL_FLOAT, rgba.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    for (size_t i = 0; i < rgba.size(); i += 4)
+        if (rgba[i] != 0.0f || rgba[i + 1] != 0.0f || rgba[i + 2] != 0.0f)
+            return true;
+    return false;
+}
+
+}  // namespace
+
+bool make_drawing(benchmark::State& state, const char* vertex, const char* fragment, drawing_t& drawing) {
+    drawing.program = link_program(vertex, fragment);
+    if (drawing.program == 0) {
+        state.SkipWithError("the minimal shaders do not link");
+        return false;
+    }
+    glGenVertexArrays(1, &drawing.vao);
+    glGenBuffers(1, &drawing.vbo);
+    drawing.targets = make_targets(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    glBindVertexArray(drawing.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, drawing.vbo);
+    return true;
+}
+
+void delete_drawing(drawing_t& drawing) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glDeleteFramebuffers(2, targets.framebuffers);
-    glDeleteTextures(2, targets.textures);
+    glDeleteFramebuffers(2, drawing.targets.framebuffers);
+    glDeleteTextures(2, drawing.targets.textures);
+    glDeleteBuffers(1, &drawing.vbo);
+    glDeleteVertexArrays(1, &drawing.vao);
+    glDeleteProgram(drawing.program);
 }
 
 void begin_draw(const targets_t& targets) {
@@ -76,15 +106,21 @@ void resolve_and_finish(const targets_t& targets) {
     glFinish();
 }
 
-bool drew_something(const targets_t& targets) {
-    std::vector<float> rgba(static_cast<size_t>(targets.width) * targets.height * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, targets.framebuffers[1]);
-    glReadPixels(0, 0, targets.width, targets.height, GL_RGBA, GL_FLOAT, rgba.data());
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    for (size_t i = 0; i < rgba.size(); i += 4)
-        if (rgba[i] != 0.0f || rgba[i + 1] != 0.0f || rgba[i + 2] != 0.0f)
-            return true;
-    return false;
+void run_frames(benchmark::State& state, const targets_t& targets, const std::function<void(int)>& prepare,
+                const std::function<void()>& frame) {
+    int number = 0;
+    prepare(number);
+    frame();
+    if (!drew_something(targets)) {
+        state.SkipWithError("the minimal program drew nothing");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        prepare(++number);
+        state.ResumeTiming();
+        frame();
+    }
 }
 
 bool open(benchmark::State& state, const char* effect, ombrix::parameter_store& store) {

@@ -12,10 +12,9 @@
 #include <GL/glew.h>
 #include <benchmark/benchmark.h>
 
-namespace limit {
+#include <functional>
 
-// A program from two GLSL 3.30 core texts; 0 if they do not link.
-GLuint link_program(const char* vertex, const char* fragment);
+namespace limit {
 
 // The drawn 4-sample target and its single-sample resolve, of one size.
 struct targets_t {
@@ -23,17 +22,32 @@ struct targets_t {
     GLuint textures[2] = {0, 0};
     GLuint framebuffers[2] = {0, 0};
 };
-targets_t make_targets(int width, int height);
-void delete_targets(targets_t& targets);
+
+// What a minimal program draws with: its program, one vertex array with its
+// buffer (bound after make_drawing, for the caller's attributes and data) and
+// the targets at the benchmark's size.
+struct drawing_t {
+    GLuint program = 0;
+    GLuint vao = 0;
+    GLuint vbo = 0;
+    targets_t targets;
+};
+// From two GLSL 3.30 core texts; false, with the benchmark skipped, when
+// they do not link.
+bool make_drawing(benchmark::State& state, const char* vertex, const char* fragment, drawing_t& drawing);
+void delete_drawing(drawing_t& drawing);
 
 // Binds the multisample target, sets the viewport and clears it to zero.
 void begin_draw(const targets_t& targets);
 // Resolves the multisample target and waits until GL has done everything.
 void resolve_and_finish(const targets_t& targets);
 
-// Whether the resolved target holds any pixel that is not black: a program
-// that draws nothing would pass for a fast one.
-bool drew_something(const targets_t& targets);
+// Runs `frame` for frame 0, unmeasured as in the host's benchmark, checks
+// that it drew something (a program that draws nothing would pass for a
+// fast one), then once a benchmark iteration for frames 1, 2, ...;
+// `prepare(n)` runs before frame n with the clock stopped.
+void run_frames(benchmark::State& state, const targets_t& targets, const std::function<void(int)>& prepare,
+                const std::function<void()>& frame);
 
 // Opens the GL context, enters the project folder (where the emblem's drawing
 // is) and reads examples/<effect>.params into `store`; false, with the
