@@ -142,9 +142,11 @@ __attribute__((target("avx2"))) void pull_block_avx2(spark_t* block, float c) {
 #define PULL_AVX512 __attribute__((target("avx512f"), always_inline)) inline
 
 // GCC 12's own _mm512_sqrt_ps and _mm512_min_ps start from an undefined
-// vector, which -Wuninitialized reports at every use.
+// vector, which -Wuninitialized (or, at some optimisation levels,
+// -Wmaybe-uninitialized) reports at every use.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 
 struct lanes_t {
     int32_t lane[16];
